@@ -47,8 +47,8 @@ TEST_F(GeneralManager, HighScoreFileCases) {
          R"({"Player":"ann","HighScore":[0,0,0,0,0,0,1250,0,0],"v":2})"},
         {"not our shape", R"({"HighScore":"lots"})", {0, 0, 0}, "CGeneralManager::LoadUserData Load 'oDoc' Error.",
          R"({"HighScore":[0,0,0,0,0,0,1250,0,0]})"},
-        {"not JSON", "{\"HighScore\":[1,2", {0, 0, 0}, "CGeneralManager::LoadUserData Load 'oDoc' Error.",
-         R"({"HighScore":[0,0,0,0,0,0,1250,0,0]})"},
+        {"cut short", "{\"HighScore\":[1,2", {1, 0, 0}, "CGeneralManager::LoadUserData Load 'oDoc' Error.",
+         R"({"HighScore":[1,0,0,0,0,0,1250,0,0]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
