@@ -119,14 +119,6 @@ bool CGeneralManager::SaveHighScoreToFile() {
         return false;
     }
     const HighScoreFile file = HighScoreFile::read(path);
-    if (file.exists() && !file.sound()) {
-        const std::string copy = files->copyAside(path);
-        if (copy.empty()) {
-            ENGINE_LOG("High scores not saved: %s is damaged and no copy of it can be kept", path.c_str());
-            return false;
-        }
-        ENGINE_LOG("%s is damaged; kept it as %s", path.c_str(), copy.c_str());
-    }
     // A save never lowers a best that another copy stored meanwhile. Every game's slot is written,
     // and extra slots stay.
     const auto& slots = file.slots();
@@ -136,8 +128,22 @@ bool CGeneralManager::SaveHighScoreToFile() {
         if (j < slots.size() && slots[j].kind == HighScoreFile::Slot::Value) SetHighScore(index, slots[j].value);
         scores[j] = m_mapHighScore[index];
     }
+    // Other members survive only where the new file still reads back whole.
+    std::string text = file.compose(scores);
+    const bool tooLarge = text.size() > HighScoreFile::kMaxBytes;
+    if (tooLarge) text = HighScoreFile::composeAlone(scores);
+    // Nothing the file held is lost: where the rewrite would drop anything, the file is kept aside first.
+    if (file.exists() && (!file.sound() || tooLarge)) {
+        const char* why = tooLarge ? "is too large to rewrite whole" : "is damaged";
+        const std::string copy = files->copyAside(path);
+        if (copy.empty()) {
+            ENGINE_LOG("High scores not saved: %s %s and no copy of it can be kept", path.c_str(), why);
+            return false;
+        }
+        ENGINE_LOG("%s %s; kept it as %s", path.c_str(), why, copy.c_str());
+    }
     // Whole or not at all: a crash while saving keeps the scores stored before.
-    if (!files->writeStringAtomically(path, file.compose(scores))) {
+    if (!files->writeStringAtomically(path, text)) {
         ENGINE_LOG("Open File '%s' Failed.", path.c_str());
         return false;
     }

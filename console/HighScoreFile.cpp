@@ -118,10 +118,9 @@ bool HighScoreFile::sound() const {
                                     [](const Entry& e) { return e.kind == Slot::Unreadable; });
 }
 
-std::string HighScoreFile::compose(const std::vector<int32_t>& scores) const {
-    rapidjson::Document doc;
-    if (m_whole) doc.Parse<kParseFlags>(m_text.data(), m_text.size());
-    if (!m_whole || doc.HasParseError() || !doc.IsObject()) doc.SetObject();
+namespace {
+std::string Compose(rapidjson::Document& doc, const std::vector<int32_t>& scores) {
+    if (!doc.IsObject()) doc.SetObject();
     rapidjson::Value array(rapidjson::kArrayType);
     for (int32_t score : scores) array.PushBack(score, doc.GetAllocator());
     auto it = doc.FindMember("HighScore");
@@ -133,4 +132,16 @@ std::string HighScoreFile::compose(const std::vector<int32_t>& scores) const {
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+}  // namespace
+
+std::string HighScoreFile::compose(const std::vector<int32_t>& scores) const {
+    rapidjson::Document doc;
+    if (m_whole && doc.Parse<kParseFlags>(m_text.data(), m_text.size()).HasParseError()) doc.SetObject();
+    return Compose(doc, scores);
+}
+
+std::string HighScoreFile::composeAlone(const std::vector<int32_t>& scores) {
+    rapidjson::Document doc;
+    return Compose(doc, scores);
 }

@@ -30,6 +30,8 @@ public:
 
     // The compact text to store: "HighScore" holding `scores`, with the other members read when whole.
     std::string compose(const std::vector<int32_t>& scores) const;
+    // The same with no other member.
+    static std::string composeAlone(const std::vector<int32_t>& scores);
 
 private:
     std::string m_text;

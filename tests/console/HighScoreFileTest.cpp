@@ -9,38 +9,26 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "console/CGeneralManager.h"
 #include "console/HighScoreFile.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
-#include "tests/support/ConsoleHarness.h"
+#include "tests/console/ManagerFixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string Nested(int levels) {
+    return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']');
 }
-
-std::string Nested(int levels) { return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']'); }
 
 constexpr const char* kNine = R"({"HighScore":[1,2,3,4,5,6,7,8,9])";
 constexpr const char* kNineSaved = R"({"HighScore":[1,2,3,4,5,6,1250,8,9]})";
 
-struct HighScoreSaves : ::testing::Test {
-    ConsoleHarness h{1767225600, false};
-    CGeneralManager* fresh() {
-        CGeneralManager::destroyInstance();
-        h.clearLog();
-        return CGeneralManager::getInstance();
-    }
-    std::string file() const { return h.dataDir() + "HighScore.json"; }
+struct HighScoreSaves : ManagerFixture {
     std::string logged() const { return h.dataDir() + "./HighScore.json"; }  // as the log names it
     std::string copy(int n) const { return file() + ".broken-" + std::to_string(n); }
     void store(const std::string& text) const {
@@ -53,15 +41,37 @@ struct HighScoreSaves : ::testing::Test {
         for (int i = 0; i < GAME_COUNT; ++i) scores.push_back(gm->GetHighScore(i));
         return scores;
     }
-};
 
-TEST_F(HighScoreSaves, DamagedFileKeepsEveryReadableSlotAndACopyOfItself) {
     struct Case {
         const char* name;
         std::string stored;
         std::vector<int> loaded;
         std::string saved;  // after a best score of 1250 in slot 6
+        bool copied = true;
     };
+    // Loads the stored text, saves a new best, and reads the result back.
+    void check(const Case& c) {
+        SCOPED_TRACE(c.name);
+        store(c.stored);
+        CGeneralManager* gm = fresh();
+        EXPECT_EQ(loaded(gm), c.loaded);
+        gm->SetHighScore(6, 1250);
+        EXPECT_TRUE(gm->SaveHighScoreToFile());
+        EXPECT_EQ(ReadTestFile(file()), c.saved);
+        if (c.copied) {
+            EXPECT_EQ(ReadTestFile(copy(1)), c.stored);  // kept before it was written over
+            EXPECT_EQ(h.logCount(logged() + " is damaged; kept it as " + logged() + ".broken-1") +
+                          h.logCount(logged() + " is too large to rewrite whole; kept it as " + logged() + ".broken-1"),
+                      1);
+        } else {
+            EXPECT_FALSE(fs::exists(copy(1)));
+        }
+        fresh();
+        EXPECT_EQ(h.logLines().size(), 0u);  // what was saved reads back whole
+    }
+};
+
+TEST_F(HighScoreSaves, DamagedFileKeepsEveryReadableSlotAndACopyOfItself) {
     const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     const std::vector<int> noThird = {1, 2, 0, 4, 5, 6, 7, 8, 9};
     const std::string savedNoThird = R"({"HighScore":[1,2,0,4,5,6,1250,8,9]})";
@@ -82,30 +92,11 @@ TEST_F(HighScoreSaves, DamagedFileKeepsEveryReadableSlotAndACopyOfItself) {
         {"bytes after a NUL", std::string(kNine) + "}" + std::string(1, '\0') + "tail", all, kNineSaved},
         {"invalid UTF-8 later", std::string(kNine) + ",\"k\xc3\x28\":1}", all, kNineSaved},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        store(c.stored);
-        CGeneralManager* gm = fresh();
-        EXPECT_EQ(loaded(gm), c.loaded);
-        gm->SetHighScore(6, 1250);
-        EXPECT_TRUE(gm->SaveHighScoreToFile());
-        EXPECT_EQ(ReadFile(file()), c.saved);
-        EXPECT_EQ(ReadFile(copy(1)), c.stored);  // kept before it was written over
-        EXPECT_EQ(h.logCount(logged() + " is damaged; kept it as " + logged() + ".broken-1"), 1);
-        fresh();
-        EXPECT_EQ(h.logLines().size(), 0u);  // what was saved reads back whole
-    }
+    for (const Case& c : cases) check(c);
 }
 
 TEST_F(HighScoreSaves, NoDepthCrashesALoadOrASave) {
     const int deep = 80000;
-    struct Case {
-        const char* name;
-        std::string stored;
-        std::vector<int> loaded;
-        std::string saved;
-        bool copied;
-    };
     const int atBound = HighScoreFile::kMaxDepth - 1;  // under the top object
     const Case cases[] = {
         {"a deep member", std::string(kNine) + ",\"x\":" + Nested(deep) + "}", {1, 2, 3, 4, 5, 6, 7, 8, 9}, kNineSaved,
@@ -119,31 +110,23 @@ TEST_F(HighScoreSaves, NoDepthCrashesALoadOrASave) {
         {"just past it", std::string(kNine) + ",\"x\":" + Nested(atBound + 1) + "}", {1, 2, 3, 4, 5, 6, 7, 8, 9},
          kNineSaved, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        store(c.stored);
-        CGeneralManager* gm = fresh();
-        EXPECT_EQ(loaded(gm), c.loaded);
-        gm->SetHighScore(6, 1250);
-        EXPECT_TRUE(gm->SaveHighScoreToFile());
-        EXPECT_EQ(ReadFile(file()), c.saved);
-        EXPECT_EQ(fs::exists(copy(1)), c.copied);
-    }
+    for (const Case& c : cases) check(c);
 }
 
 TEST_F(HighScoreSaves, SizeCapIsReadUpToItsLastByte) {
-    const std::string head = R"({"HighScore":[1,2,3,4,5,6,7,8,9],"pad":")";
-    const std::string atCap = head + std::string(HighScoreFile::kMaxBytes - head.size() - 2, 'x') + "\"}";
-    ASSERT_EQ(atCap.size(), HighScoreFile::kMaxBytes);
-    for (const auto& [text, copied] : {std::pair{atCap, false}, std::pair{atCap + " ", true}}) {
-        SCOPED_TRACE(text.size());
-        store(text);
-        CGeneralManager* gm = fresh();
-        EXPECT_EQ(gm->GetHighScore(8), 9);
-        EXPECT_TRUE(gm->SaveHighScoreToFile());
-        EXPECT_EQ(fs::exists(copy(1)), copied);
-        EXPECT_EQ(ReadFile(file()).find("\"pad\"") != std::string::npos, !copied);
-    }
+    auto padded = [](const std::string& scores, size_t size) {
+        const std::string head = R"({"HighScore":[)" + scores + R"(],"pad":")";
+        return head + std::string(size - head.size() - 2, 'x') + "\"}";
+    };
+    const std::string atCap = padded("1,2,3,4,5,6,1250,8,9", HighScoreFile::kMaxBytes);
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6, 1250, 8, 9};
+    const Case cases[] = {
+        {"at the size cap", atCap, all, atCap, false},
+        {"one byte past it", atCap + " ", all, kNineSaved},
+        {"at the cap, a save growing past it", padded("1,2,3,4,5,6,7,8,9", HighScoreFile::kMaxBytes),
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}, kNineSaved},
+    };
+    for (const Case& c : cases) check(c);
 }
 
 TEST_F(HighScoreSaves, DamagedFileWithNoRoomForACopyIsNotWrittenOver) {
@@ -152,7 +135,7 @@ TEST_F(HighScoreSaves, DamagedFileWithNoRoomForACopyIsNotWrittenOver) {
     CGeneralManager* gm = fresh();
     gm->SetHighScore(6, 1250);
     EXPECT_FALSE(gm->SaveHighScoreToFile());
-    EXPECT_EQ(ReadFile(file()), R"({"HighScore":[1,2,"3"]})");
+    EXPECT_EQ(ReadTestFile(file()), R"({"HighScore":[1,2,"3"]})");
     EXPECT_EQ(h.logCount("High scores not saved: " + logged() + " is damaged and no copy of it can be kept"), 1);
     EXPECT_EQ(gm->GetHighScore(6), 1250);
 }
@@ -165,7 +148,7 @@ TEST_F(HighScoreSaves, ASaveNeverLowersABestStoredMeanwhile) {
     gm->SetHighScore(6, 1250);
     gm->SetHighScore(2, 40);
     EXPECT_TRUE(gm->SaveHighScoreToFile());
-    EXPECT_EQ(ReadFile(file()), R"({"HighScore":[0,0,40,900,0,0,2000,0,0],"v":1})");
+    EXPECT_EQ(ReadTestFile(file()), R"({"HighScore":[0,0,40,900,0,0,2000,0,0],"v":1})");
     EXPECT_EQ(gm->GetHighScore(3), 900);
     EXPECT_FALSE(fs::exists(copy(1)));
 }
@@ -208,10 +191,10 @@ TEST_F(HighScoreSaves, ALockHeldPastTheWaitFailsTheSaveAndKeepsTheFile) {
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     EXPECT_FALSE(gm->SaveHighScoreToFile());
     EXPECT_EQ(h.logCount("High scores not saved: " + logged() + ".lock is held by another process"), 1);
-    EXPECT_EQ(ReadFile(file()), kNine + std::string("}"));
+    EXPECT_EQ(ReadTestFile(file()), kNine + std::string("}"));
     ::close(holder);
     EXPECT_TRUE(gm->SaveHighScoreToFile());
-    EXPECT_EQ(ReadFile(file()), kNineSaved);
+    EXPECT_EQ(ReadTestFile(file()), kNineSaved);
 }
 
 TEST_F(HighScoreSaves, LinksInTheFilesPlaceAreNeverWrittenThrough) {
@@ -225,8 +208,8 @@ TEST_F(HighScoreSaves, LinksInTheFilesPlaceAreNeverWrittenThrough) {
     gm->SetHighScore(6, 1250);
     EXPECT_TRUE(gm->SaveHighScoreToFile());
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(file())));
-    EXPECT_EQ(ReadFile(file()), R"({"HighScore":[5,5,5,5,5,5,1250,5,5]})");
-    EXPECT_EQ(ReadFile(outside), R"({"HighScore":[5,5,5,5,5,5,5,5,5]})");
+    EXPECT_EQ(ReadTestFile(file()), R"({"HighScore":[5,5,5,5,5,5,1250,5,5]})");
+    EXPECT_EQ(ReadTestFile(outside), R"({"HighScore":[5,5,5,5,5,5,5,5,5]})");
     // A link in the lock file's place: refused, and nothing is created where it points.
     fs::remove(file() + ".lock");
     fs::create_symlink(outside + "-lock", file() + ".lock");

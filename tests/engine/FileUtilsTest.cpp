@@ -9,22 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TestFiles.h"
 
 using engine::FileUtils;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadFile(const fs::path& path) { return ReadTestFile(path.string()); }
 
 // A data folder and, beside it, a folder outside it that links may point at.
 class FileUtilsTest : public ::testing::Test {
