@@ -113,13 +113,14 @@ TEST_F(FileUtilsTest, TheDataFolderItselfMayBeALink) {
 }
 
 TEST_F(FileUtilsTest, LeftoversOfKilledSavesAreRemovedAtStart) {
-    fs::create_directory(data() / "icons");
+    fs::create_directories(data() / "icons" / "deeper");
     fs::create_directory_symlink(outside(), data() / "linked");
     const std::vector<std::string> leftovers = {".HighScore.json.Ab3dE9", "icons/.game.png.000000"};
     const std::vector<std::string> kept = {
         "HighScore.json",        ".HighScore.json.lock", ".HighScore.json.Ab3dE",  // five letters
         ".HighScore.json.Ab3d-9", "..Ab3dE9",            "icons/game.png",
         ".settings.db.Ab3dE9x",  "linked/.HighScore.json.Ab3dE9",                     // through a link
+        "icons/deeper/.game.png.000000",                                               // past the sweep's depth
     };
     for (const auto& name : leftovers) std::ofstream(data() / name) << "x";
     for (const auto& name : kept) std::ofstream(data() / name) << "x";
