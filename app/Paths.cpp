@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace fs = std::filesystem;
 
 std::string ExecutableDir() {
@@ -31,7 +33,10 @@ std::string HomeFolder() {
 
 std::string DefaultDataDir() {
     // A relative XDG path would follow the current folder around, so it is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/brickbox/";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        if (*xdg == '/') return std::string(xdg) + "/brickbox/";
+        ENGINE_LOG("XDG_DATA_HOME is not an absolute path (%s); ignored", xdg);
+    }
     std::string home = HomeFolder();
     return home.empty() ? std::string() : home + "/.local/share/brickbox/";
 }

@@ -1,6 +1,8 @@
 #include "console/CGeneralManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "console/HighScoreFile.h"
 #include "engine/assets/FileLock.h"
