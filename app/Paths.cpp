@@ -1,9 +1,13 @@
 #include "app/Paths.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -13,10 +17,28 @@ std::string ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+namespace {
+// $HOME, or the password database's entry for this user when HOME is unset or empty.
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
+}
+}  // namespace
+
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brickbox/";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brickbox/";
-    return "./brickbox-data/";
+    // A relative XDG path would follow the current folder around, so it is ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        if (*xdg == '/') return std::string(xdg) + "/brickbox/";
+        ENGINE_LOG("XDG_DATA_HOME is not an absolute path (%s); ignored", xdg);
+    }
+    std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/.local/share/brickbox/";
 }
 
 std::string FindResources(const std::string& assetsOption) {

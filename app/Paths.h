@@ -4,7 +4,9 @@
 
 // Where the program's files are on this desktop.
 std::string ExecutableDir();
-std::string DefaultDataDir();  // $XDG_DATA_HOME/brickbox, or ~/.local/share/brickbox
+// $XDG_DATA_HOME/brickbox when that is an absolute path, else ~/.local/share/brickbox (the home
+// folder from the password database without HOME); empty when there is no home folder either.
+std::string DefaultDataDir();
 // The resources folder: given by --assets (the folder itself or the one holding resources/), next to
 // the program, or where it is installed. Empty when none is found.
 std::string FindResources(const std::string& assetsOption);

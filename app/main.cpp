@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
                                                : "no resources folder in " + options->assetsDir);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({resources});
-    files->setWritablePath(options->dataDir.empty() ? DefaultDataDir() : options->dataDir);
+    const std::string dataDir = options->dataDir.empty() ? DefaultDataDir() : options->dataDir;
+    if (dataDir.empty()) return Fail("no home folder to keep data in (set HOME or use --data-dir DIR)");
+    files->setWritablePath(dataDir);
     if (!options->configUrl.empty()) Context::configUrl = options->configUrl;
     if (!options->backupUrl.empty()) Context::backupUrl = options->backupUrl;
 

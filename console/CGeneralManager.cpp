@@ -1,9 +1,11 @@
 #include "console/CGeneralManager.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
+#include "console/HighScoreFile.h"
+#include "engine/assets/FileLock.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -24,26 +26,11 @@ const char* EFFECT_WALL = "Sounds/wall.mp3";
 namespace {
 CGeneralManager* _dataManager = nullptr;
 
-constexpr size_t kMaxHighScoreFile = 1u << 20;
 constexpr int kBoardCells = 200;
+// Another copy of the program holds the lock only while it reads and writes the file.
+constexpr std::chrono::milliseconds kHighScoreLockWait{2000};
 
 engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
-
-// The stored document, or null when it is missing, not JSON, or not of our shape (no "HighScore"
-// array, or an element that is neither an integer nor null). Invalid UTF-8 counts as unreadable, so
-// what we write back is always valid JSON; iterative parsing keeps a hostile file from exhausting the
-// stack.
-bool ReadHighScoreDoc(const std::string& path, rapidjson::Document& doc) {
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    if (text.empty() || text.size() > kMaxHighScoreFile) return false;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
-    if (doc.HasParseError() || doc.IsNull() || !doc.IsObject()) return false;
-    auto it = doc.FindMember("HighScore");
-    if (it == doc.MemberEnd() || !it->value.IsArray()) return false;
-    for (const auto& v : it->value.GetArray())
-        if (!v.IsNull() && !v.IsInt()) return false;
-    return true;
-}
 }  // namespace
 
 CGeneralManager* CGeneralManager::getInstance() {
@@ -102,42 +89,63 @@ std::string CGeneralManager::HighScorePath() const {
 }
 
 bool CGeneralManager::LoadHighScore() {
-    rapidjson::Document doc;
-    if (!ReadHighScoreDoc(HighScorePath(), doc)) {
+    const HighScoreFile file = HighScoreFile::read(HighScorePath());
+    // Whatever can still be read is kept, from a damaged file too; the next save rewrites every slot.
+    const auto& slots = file.slots();
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].kind == HighScoreFile::Slot::Value) m_mapHighScore[static_cast<int32_t>(i)] = slots[i].value;
+    if (!file.shaped()) {
         ENGINE_LOG("CGeneralManager::LoadUserData Load 'oDoc' Error.");
         return false;
     }
-    // A null slot is reported, but the slots after it are still read: the next save rewrites them all.
-    const auto& scores = doc["HighScore"];
     bool complete = true;
-    for (rapidjson::SizeType i = 0; i < scores.Size(); ++i) {
-        if (scores[i].IsNull()) {
-            ENGINE_LOG("CGeneralManager::LoadUserData Load 'oDoc[HighScore][%d]' Error.", static_cast<int>(i));
-            complete = false;
-            continue;
-        }
-        m_mapHighScore[static_cast<int32_t>(i)] = scores[i].GetInt();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].kind == HighScoreFile::Slot::Value) continue;
+        ENGINE_LOG("CGeneralManager::LoadUserData Load 'oDoc[HighScore][%d]' Error.", static_cast<int>(i));
+        complete = false;
     }
     return complete;
 }
 
 bool CGeneralManager::SaveHighScoreToFile() {
     const std::string path = HighScorePath();
-    rapidjson::Document doc;
-    if (!ReadHighScoreDoc(path, doc)) {
-        doc.SetObject();
-        doc.AddMember("HighScore", rapidjson::Value(rapidjson::kArrayType), doc.GetAllocator());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    // Read and written under one lock, so that two copies of the program cannot interleave their saves.
+    engine::FileLock::Failure failure{};
+    auto lock = engine::FileLock::acquire(path + ".lock", kHighScoreLockWait, failure);
+    if (!lock) {
+        if (failure == engine::FileLock::Failure::Busy)
+            ENGINE_LOG("High scores not saved: %s.lock is held by another process", path.c_str());
+        else
+            ENGINE_LOG("Open File '%s' Failed.", path.c_str());
+        return false;
     }
-    // Every game's slot is written, null or missing ones included, so that a short or damaged file
-    // cannot keep a best score from being saved. Other members and extra slots stay as they were.
-    auto& scores = doc["HighScore"];
-    while (scores.Size() < GAME_COUNT) scores.PushBack(0, doc.GetAllocator());
-    for (rapidjson::SizeType j = 0; j < scores.Size(); ++j) scores[j].SetInt(m_mapHighScore[static_cast<int32_t>(j)]);
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
+    const HighScoreFile file = HighScoreFile::read(path);
+    // A save never lowers a best that another copy stored meanwhile. Every game's slot is written,
+    // and extra slots stay.
+    const auto& slots = file.slots();
+    std::vector<int32_t> scores(std::max<size_t>(GAME_COUNT, slots.size()));
+    for (size_t j = 0; j < scores.size(); ++j) {
+        const auto index = static_cast<int32_t>(j);
+        if (j < slots.size() && slots[j].kind == HighScoreFile::Slot::Value) SetHighScore(index, slots[j].value);
+        scores[j] = m_mapHighScore[index];
+    }
+    // Other members survive only where the new file still reads back whole.
+    std::string text = file.compose(scores);
+    const bool tooLarge = text.size() > HighScoreFile::kMaxBytes;
+    if (tooLarge) text = HighScoreFile::composeAlone(scores);
+    // Nothing the file held is lost: where the rewrite would drop anything, the file is kept aside first.
+    if (file.exists() && (!file.sound() || tooLarge)) {
+        const char* why = tooLarge ? "is too large to rewrite whole" : "is damaged";
+        const std::string copy = files->copyAside(path);
+        if (copy.empty()) {
+            ENGINE_LOG("High scores not saved: %s %s and no copy of it can be kept", path.c_str(), why);
+            return false;
+        }
+        ENGINE_LOG("%s %s; kept it as %s", path.c_str(), why, copy.c_str());
+    }
     // Whole or not at all: a crash while saving keeps the scores stored before.
-    if (!engine::FileUtils::getInstance()->writeFileAtomically(path, buffer.GetString(), buffer.GetSize())) {
+    if (!files->writeStringAtomically(path, text)) {
         ENGINE_LOG("Open File '%s' Failed.", path.c_str());
         return false;
     }

@@ -1,6 +1,7 @@
 // HighScore.json as found on disk: loading never crashes, and a save that reports success leaves a
 // file that loads back into exactly the scores in memory (no best score is lost by a bad old file).
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "console/CGeneralManager.h"
@@ -21,6 +22,9 @@ CGeneralManager* Manager() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CGeneralManager* manager = Manager();
+    // A damaged input is kept aside by the save; the copies must not run out over a long run.
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::scratchDir()))
+        if (entry.path().filename().string().find(".broken-") != std::string::npos) std::filesystem::remove(entry.path());
     fuzz::writeFile(manager->HighScorePath(), data, size);
     manager->LoadHighScore();
     manager->SetHighScore(size % GAME_COUNT, static_cast<int>(size) + 1);

@@ -1,6 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <climits>
@@ -23,6 +24,8 @@ constexpr const char* kCreateTable =
 constexpr const char* kTypeFlag = "bool";
 constexpr const char* kTypeInteger = "int";
 constexpr const char* kTypeText = "text";
+// The files SQLite keeps beside a database while it writes.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -59,29 +62,26 @@ int clampToInt(long long value) {
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-// The first free "<path>.broken-<n>", or empty when there is none.
-std::string asideName(const std::string& path) {
-    for (int n = 1; n <= 1000; ++n) {
-        std::string candidate = path + ".broken-" + std::to_string(n);
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-    }
-    return {};
-}
-
 // Moves the file and any journal it left beside it out of the way; empty when that failed.
 std::string moveAside(const std::string& path) {
-    std::string aside = asideName(path);
-    std::error_code ec;
+    std::string aside = FileUtils::getInstance()->moveAside(path);
     if (aside.empty()) return {};
-    fs::rename(path, aside, ec);
-    if (ec) return {};
-    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+    std::error_code ec;
+    for (const char* companion : kCompanions) {
         // A stale journal must not be replayed into the fresh database.
         std::string from = path + companion;
-        if (fs::is_regular_file(fs::status(from, ec))) fs::rename(from, aside + companion, ec);
+        if (fs::is_regular_file(fs::symlink_status(from, ec))) fs::rename(from, aside + companion, ec);
     }
     return aside;
+}
+
+// SQLite follows a link in the database's place or in a journal's: the file it points to would be written.
+bool linkedAway(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) return true;
+    for (const char* companion : kCompanions)
+        if (fs::is_symlink(fs::symlink_status(path + companion, ec))) return true;
+    return false;
 }
 
 }  // namespace
@@ -136,6 +136,7 @@ std::string SettingsStore::Impl::fail(std::string problem) {
 
 std::string SettingsStore::Impl::open(const std::string& path) {
     damaged = false;
+    if (path != ":memory:" && linkedAway(path)) return "a symbolic link";
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
     // A pipe or a device would block or feed us endless bytes; neither is ours to move.
@@ -153,6 +154,11 @@ std::string SettingsStore::Impl::open(const std::string& path) {
     if (std::string problem = checkIntegrity(); !problem.empty()) return fail(problem);
     bool empty = false;
     if (std::string problem = checkSchema(empty); !problem.empty()) return fail(problem);
+    // A file we may write that SQLite still opens read-only (its header says so) cannot keep a setting.
+    if (sqlite3_db_readonly(db.get(), "main") == 1 && ::access(path.c_str(), W_OK) == 0) {
+        damaged = true;
+        return fail("opens read-only");
+    }
     // A rollback journal with full syncs: a committed write survives a crash or power loss.
     const char* setup = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL";
     if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -166,7 +172,8 @@ std::string SettingsStore::Impl::open(const std::string& path) {
 }
 
 std::string SettingsStore::Impl::checkIntegrity() {
-    Statement check = prepare(db.get(), "PRAGMA quick_check(1)");
+    // The full check: rows out of key order pass the quick one, and then writes land where no read finds them.
+    Statement check = prepare(db.get(), "PRAGMA integrity_check(1)");
     if (!check) return sqlite3_errmsg(db.get());
     int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return sqlite3_errmsg(db.get());

@@ -6,8 +6,10 @@
 namespace engine {
 
 // Persistent typed key-value store (flag, integer, text) in an SQLite database.
-// Every write is committed at once. A database that cannot be opened or read is moved aside
-// with one log line and the store starts over empty.
+// Every write is committed at once. A database that cannot be opened, read or written (it opens
+// read-only, or fails the full integrity check) is moved aside with one log line and the store starts
+// over empty. A symbolic link in its place or a journal's is never written through: the store then
+// works in memory for the run.
 // A value read as another type than it was written is converted: integers and flags into each other
 // (non-zero is true), either into decimal or "true"/"false" text, text into a number or flag when it
 // spells one (otherwise the default).

@@ -45,6 +45,18 @@ protected:
         sqlite3_close(db);
     }
 
+    // A database of our own with three settings, its bytes then changed.
+    void ourDatabasePatched(const std::function<void(std::string&)>& patch) const {
+        {
+            SettingsStore store(dbPath());
+            for (const char* key : {"KEY_A", "KEY_B", "KEY_D"}) store.setIntegerForKey(key, 5);
+        }
+        std::ifstream in(dbPath(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        patch(bytes);
+        writeFile(bytes);
+    }
+
     std::string m_dir;
     std::vector<std::string> m_log;
 };
@@ -130,6 +142,11 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsOver) {
                                               "INSERT INTO scores VALUES('x', 5);"); }},
         {"wrong schema", [this] { execSql("CREATE TABLE settings(k TEXT PRIMARY KEY, v);"
                                           "INSERT INTO settings VALUES('LEVEL', 3);"); }},
+        // Opens, but every write is refused.
+        {"read-only header", [this] { ourDatabasePatched([](std::string& bytes) { bytes[18] = 3; }); }},
+        // Passes the quick check; a write then lands where no read finds it.
+        {"rows out of key order",
+         [this] { ourDatabasePatched([](std::string& bytes) { bytes[bytes.find("KEY_A") + 4] = 'C'; }); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +176,32 @@ TEST_F(SettingsStoreTest, SomethingElseThanAFileIsLeftAloneAndTheStoreWorksInMem
     EXPECT_EQ(store.getIntegerForKey("LEVEL", 1), 4);
     EXPECT_TRUE(fs::is_directory(dbPath()));
     EXPECT_FALSE(fs::exists(dbPath() + ".broken-1"));
+}
+
+TEST_F(SettingsStoreTest, LinksAreNeverWrittenThroughAndTheStoreWorksInMemory) {
+    const std::string outside = m_dir + "-outside";
+    for (const char* linked : {"", "-journal"}) {
+        SCOPED_TRACE(std::string("settings.db") + linked);
+        fs::remove_all(m_dir);
+        fs::create_directory(m_dir);
+        fs::remove(outside);
+        if (*linked) {
+            SettingsStore store(dbPath());
+            store.setIntegerForKey("LEVEL", 2);
+        }
+        fs::create_symlink(outside, dbPath() + linked);
+        m_log.clear();
+        {
+            SettingsStore store(dbPath());
+            EXPECT_EQ(m_log, std::vector<std::string>{"Settings database " + dbPath() +
+                                                      " is unusable (a symbolic link); settings are not kept this run"});
+            store.setIntegerForKey("LEVEL", 4);
+            EXPECT_EQ(store.getIntegerForKey("LEVEL", 1), 4);
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dbPath() + linked)));
+        EXPECT_FALSE(fs::exists(dbPath() + ".broken-1"));
+    }
 }
 
 TEST_F(SettingsStoreTest, EarlierBrokenFilesAreKept) {

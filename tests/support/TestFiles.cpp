@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -16,4 +19,11 @@ std::string PrepareTestFiles(const char* folderPrefix, std::vector<std::string>&
     files->setWritablePath(dataDir);
     engine::SettingsStore::resetInstance();
     return dataDir;
+}
+
+std::string ReadTestFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
