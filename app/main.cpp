@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     GameApplication app;
     app.initGLContextAttrs();
     if (!engine::Platform::start(platform)) return Fail("cannot start the graphics");
+    engine::Platform::catchQuitSignals();
     app.applicationDidFinishLaunching();
 
     int status = 0;
@@ -103,8 +104,10 @@ int main(int argc, char** argv) {
     } else if (!options->script.empty()) {
         status = runner.run();
     } else {
-        for (int i = 0; i < kHandOverFrameLimit && !FindConsole(); ++i) StepHeadlessFrame();
+        for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i)
+            StepHeadlessFrame();
     }
+    app.applicationWillTerminate();
     engine::Platform::shutdown();
     engine::SettingsStore::resetInstance();
     return status;

@@ -39,6 +39,7 @@ public:
     static CGeneralManager* getInstance();
     // The program keeps its manager for the whole run; tests start each case from a fresh one.
     static void destroyInstance();
+    static bool hasInstance();
 
     void Init();
     void LoadSound();
