@@ -9,6 +9,7 @@
 #include "app/Paths.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "console/CGeneralManager.h"
 #include "console/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({resources});
     files->setWritablePath(options->dataDir.empty() ? DefaultDataDir() : options->dataDir);
+    if (!options->selector.empty())
+        engine::SettingsStore::getInstance()->setBoolForKey(SettingKey::SELECTOR, options->selector == "on");
     if (!options->configUrl.empty()) Context::configUrl = options->configUrl;
     if (!options->backupUrl.empty()) Context::backupUrl = options->backupUrl;
 

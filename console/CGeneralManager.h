@@ -27,6 +27,7 @@ inline constexpr const char* LEVEL = "LEVEL";
 inline constexpr const char* LIFE = "LIFE";
 inline constexpr const char* BGCOLOR = "BGCOLOR";
 inline constexpr const char* PLUSSHOW = "plusshow";
+inline constexpr const char* SELECTOR = "SELECTOR";  // the chooser is the nine-game selector
 }  // namespace SettingKey
 
 constexpr int GAME_COUNT = 9;

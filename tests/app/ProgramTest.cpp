@@ -4,12 +4,6 @@
 
 namespace {
 
-// Offline: nothing listens on port 9, so the start-up chain hands over within a few frames.
-std::vector<std::string> Headless(const std::string& dataDir) {
-    return {"--headless", "--host", "none", "--data-dir", dataDir, "--config-url", "http://127.0.0.1:9/config",
-            "--backup-url", "http://127.0.0.1:9/backup"};
-}
-
 // Lets the start-up chain hand over to the console.
 constexpr const char* kStartUp = "wait 200\n";
 
