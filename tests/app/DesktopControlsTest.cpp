@@ -218,4 +218,19 @@ TEST(DesktopControls, TheSelectorOffersEveryGameWithItsBestScoreSpeedAndLevel) {
     EXPECT_EQ(Field(off.out, "level"), "0");
 }
 
+TEST(DesktopControls, TheSelectorsSpeedAndLevelRunRoundAtTen) {
+    std::string script = "wait 1000\nscene 1\nframes 1\n";
+    for (int i = 0; i < 10; ++i) script += "key down Up\nkey up Up\ntap fire\n";
+    script += "dump\nkey down Up\nkey up Up\ntap fire\ndump\n";
+    std::vector<std::string> args = Headless(TempDir());
+    args.insert(args.end(), {"--selector", "on"});
+    const ProgramRun run = RunBrickbox(args, script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t second = run.out.find("--- dump", 1);
+    EXPECT_EQ(Field(run.out, "speed"), "10");
+    EXPECT_EQ(Field(run.out, "level"), "10");
+    EXPECT_EQ(Field(run.out, "speed", second), "0");
+    EXPECT_EQ(Field(run.out, "level", second), "0");
+}
+
 }  // namespace
