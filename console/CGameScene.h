@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/SceneShared.h"
+#include "engine/input/KeyCode.h"
 #include "engine/nodes/Scene.h"
 
 namespace engine {
@@ -84,8 +85,9 @@ private:
     void InitBrick();
     void InitCotroller();
     void CreateKeyListener();
-    void OnKey(int key, bool down);
+    void OnKey(engine::KeyCode key, bool down);
     void OnFocusChanged(bool focused);
+    void PauseRunningGame();  // as start/pause does, when a game runs
     // Hold controls as the keys, the gamepad and the on-screen buttons share them.
     void HoldPressed(int id, int holder);
     void HoldReleased(int id, int holder, bool cancelled);

@@ -143,16 +143,16 @@ void CGameScene::InitCotroller() {
 void CGameScene::CreateKeyListener() {
     auto* events = engine::Director::getInstance()->getEventDispatcher();
     auto keys = std::make_shared<engine::KeyboardListener>();
-    keys->onKeyPressed = [this](engine::KeyCode key) { OnKey(static_cast<int>(key), true); };
-    keys->onKeyReleased = [this](engine::KeyCode key) { OnKey(static_cast<int>(key), false); };
+    keys->onKeyPressed = [this](engine::KeyCode key) { OnKey(key, true); };
+    keys->onKeyReleased = [this](engine::KeyCode key) { OnKey(key, false); };
     events->addKeyboardListener(keys, this);
     auto focus = std::make_shared<engine::FocusListener>();
     focus->onFocusChanged = [this](bool focused) { OnFocusChanged(focused); };
     events->addFocusListener(focus, this);
 }
 
-void CGameScene::OnKey(int code, bool down) {
-    const auto key = static_cast<engine::KeyCode>(code);
+void CGameScene::OnKey(engine::KeyCode key, bool down) {
+    const int code = static_cast<int>(key);
     const int action = ActionOf(key);
     if (down && IsLegendShown()) {  // the key that dismisses the legend does nothing else
         ShowLegend(false);
@@ -166,7 +166,7 @@ void CGameScene::OnKey(int code, bool down) {
         return;
     }
     if (hold) {
-        if (key != engine::KeyCode::Space) ENGINE_LOG("%s %s", engine::keyName(key), down ? "Pressed" : "Released");
+        ENGINE_LOG("%s %s", engine::keyName(key), down ? "Pressed" : "Released");
         if (down)
             HoldPressed(action, code);
         else
@@ -185,7 +185,11 @@ void CGameScene::OnKey(int code, bool down) {
 
 void CGameScene::OnFocusChanged(bool focused) {
     // A game left alone in a window behind others would be lost unseen; it waits for the player.
-    if (!focused && m_iCurSceneID > SCENE_CHOOSE && !m_bPause) SetPaused(true);
+    if (!focused) PauseRunningGame();
+}
+
+void CGameScene::PauseRunningGame() {
+    if (m_iCurSceneID > SCENE_CHOOSE && !m_bPause) SetPaused(true);
 }
 
 void CGameScene::HoldPressed(int id, int holder) {
@@ -242,7 +246,7 @@ void CGameScene::ShowLegend(bool shown) {
     }
     m_pLegend->setVisible(shown);
     // A game under the legend cannot be seen: it waits, as when the window loses the focus.
-    if (shown) OnFocusChanged(false);
+    if (shown) PauseRunningGame();
 }
 
 bool CGameScene::GetControlCentre(int id, engine::Vec2& centre) const {

@@ -170,6 +170,7 @@ bool Platform::start(const PlatformOptions& o) {
 #endif
     s.headless = o.headless;
     s.quit = false;
+    s.focused = true;
     Director* director = Director::getInstance();
     if (o.headless) {
         Clock::getInstance()->useVirtual(o.clockStartSeconds);
