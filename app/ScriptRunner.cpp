@@ -167,7 +167,9 @@ bool ScriptRunner::runDueCommands() {
         // Commands for the console wait until the start-up chain has handed over to it.
         if (NeedsConsole(m_commands[m_next]) && !FindConsole()) {
             if (!engine::Platform::isHeadless()) return true;  // try again next frame
-            for (int i = 0; i < kHandOverFrames && !FindConsole(); ++i) StepHeadlessFrame();
+            for (int i = 0; i < kHandOverFrames && !FindConsole() && !engine::Platform::quitRequested(); ++i)
+                StepHeadlessFrame();
+            if (engine::Platform::quitRequested()) return false;  // a signal: the program ends in order
         }
         if (!execute(m_commands[m_next++])) {
             m_status = 2;
