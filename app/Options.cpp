@@ -47,6 +47,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "option --host takes jvm or none, not '" + o.host + "'";
                 return std::nullopt;
             }
+        } else if (a == "--selector") {
+            if (!value(o.selector)) return std::nullopt;
+            if (o.selector != "on" && o.selector != "off") {
+                error = "option --selector takes on or off, not '" + o.selector + "'";
+                return std::nullopt;
+            }
         } else if (a == "--config-url") {
             if (!value(o.configUrl)) return std::nullopt;
         } else if (a == "--backup-url") {
@@ -73,5 +79,7 @@ const char* UsageText() {
            "  --host jvm|none      run the Java host in an embedded JVM, or have no host\n"
            "  --config-url URL     configuration endpoint\n"
            "  --backup-url URL     backup-link document address\n"
+           "  --selector on|off    between games, choose any of the nine games, its speed and level\n"
+           "                       (remembered; off, the default, always offers the block game)\n"
            "  --help, --version\n";
 }

@@ -13,6 +13,7 @@ struct Options {
     std::string host;         // "jvm", "none", or empty for the default
     std::string configUrl;
     std::string backupUrl;
+    std::string selector;     // "on", "off", or empty to keep the stored choice
     bool help = false;
     bool version = false;
 };

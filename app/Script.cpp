@@ -41,16 +41,23 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
             error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
             return std::nullopt;
         };
-        ScriptCommand c{ScriptCommand::Kind::Quit, lineNo, 0, 0, 0, {}};
+        ScriptCommand c{ScriptCommand::Kind::Quit, lineNo, 0, 0, 0, {}, engine::KeyCode::Unknown, false};
         const std::string& verb = w[0];
         double n = 0, x = 0, y = 0;
         if ((verb == "wait" || verb == "frames") && w.size() == 2 && IsCount(w[1], n) &&
             (verb == "wait" || n == std::floor(n))) {
             c.kind = verb == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::Frames;
             c.number = n;
-        } else if (verb == "key" && w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
+        } else if ((verb == "key" || verb == "gamepad") && w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
+            const engine::KeyInfo* key = engine::findKeyByName(
+                w[2], verb == "key" ? engine::KeySource::Keyboard : engine::KeySource::Gamepad);
+            if (!key) return bad("no " + verb + " key named '" + w[2] + "'");
             c.kind = w[1] == "down" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
             c.name = w[2];
+            c.key = key->code;
+        } else if (verb == "focus" && w.size() == 2 && (w[1] == "lost" || w[1] == "gained")) {
+            c.kind = ScriptCommand::Kind::Focus;
+            c.focused = w[1] == "gained";
         } else if ((verb == "press" || verb == "release" || verb == "tap") &&
                    ((w.size() == 2 && IsControlName(w[1])) ||
                     (w.size() == 3 && w[1] == "row" && IsCount(w[2], n) && n == std::floor(n)))) {

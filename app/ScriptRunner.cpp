@@ -21,16 +21,6 @@ namespace {
 constexpr int kScriptFinger = 1;
 constexpr double kFrameMs = 1000.0 / 60;
 
-engine::KeyCode KeyOf(const std::string& name) {
-    if (name == "W" || name == "w") return engine::KeyCode::W;
-    if (name == "A" || name == "a") return engine::KeyCode::A;
-    if (name == "S" || name == "s") return engine::KeyCode::S;
-    if (name == "D" || name == "d") return engine::KeyCode::D;
-    if (name == "K" || name == "k") return engine::KeyCode::K;
-    if (name == "SPACE" || name == "space") return engine::KeyCode::Space;
-    return engine::KeyCode::Other;
-}
-
 int ControlId(const std::string& name) {
     static const std::map<std::string, int> kIds = {
         {"left", BTN_LEFT},   {"right", BTN_RIGHT}, {"down", BTN_DOWN},   {"fire", BTN_FIRE},
@@ -124,8 +114,9 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     switch (c.kind) {
         case K::Wait: frames(static_cast<long>(std::ceil(c.number / kFrameMs - 1e-9))); break;
         case K::Frames: frames(static_cast<long>(c.number)); break;
-        case K::KeyDown: d->keyPressed(KeyOf(c.name)); break;
-        case K::KeyUp: d->keyReleased(KeyOf(c.name)); break;
+        case K::KeyDown: d->keyPressed(c.key); break;
+        case K::KeyUp: d->keyReleased(c.key); break;
+        case K::Focus: d->focusChanged(c.focused); break;
         case K::Press: return touchControl(c, true);
         case K::Release: return touchControl(c, false);
         case K::Tap:
@@ -176,7 +167,9 @@ bool ScriptRunner::runDueCommands() {
         // Commands for the console wait until the start-up chain has handed over to it.
         if (NeedsConsole(m_commands[m_next]) && !FindConsole()) {
             if (!engine::Platform::isHeadless()) return true;  // try again next frame
-            for (int i = 0; i < kHandOverFrames && !FindConsole(); ++i) StepHeadlessFrame();
+            for (int i = 0; i < kHandOverFrames && !FindConsole() && !engine::Platform::quitRequested(); ++i)
+                StepHeadlessFrame();
+            if (engine::Platform::quitRequested()) return false;  // a signal: the program ends in order
         }
         if (!execute(m_commands[m_next++])) {
             m_status = 2;
@@ -192,7 +185,7 @@ bool ScriptRunner::tick() {
 }
 
 int ScriptRunner::run() {
-    while (runDueCommands()) {
+    while (!engine::Platform::quitRequested() && runDueCommands()) {
         if (m_pendingFrames == 0) break;  // the script has ended
         StepHeadlessFrame();
         --m_pendingFrames;

@@ -9,6 +9,7 @@
 #include "app/Paths.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "console/CGeneralManager.h"
 #include "console/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     const std::string dataDir = options->dataDir.empty() ? DefaultDataDir() : options->dataDir;
     if (dataDir.empty()) return Fail("no home folder to keep data in (set HOME or use --data-dir DIR)");
     files->setWritablePath(dataDir);
+    if (!options->selector.empty())
+        engine::SettingsStore::getInstance()->setBoolForKey(SettingKey::SELECTOR, options->selector == "on");
     if (!options->configUrl.empty()) Context::configUrl = options->configUrl;
     if (!options->backupUrl.empty()) Context::backupUrl = options->backupUrl;
 
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
     GameApplication app;
     app.initGLContextAttrs();
     if (!engine::Platform::start(platform)) return Fail("cannot start the graphics");
+    engine::Platform::catchQuitSignals();
     app.applicationDidFinishLaunching();
 
     int status = 0;
@@ -105,8 +109,10 @@ int main(int argc, char** argv) {
     } else if (!options->script.empty()) {
         status = runner.run();
     } else {
-        for (int i = 0; i < kHandOverFrameLimit && !FindConsole(); ++i) StepHeadlessFrame();
+        for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i)
+            StepHeadlessFrame();
     }
+    app.applicationWillTerminate();
     engine::Platform::shutdown();
     engine::SettingsStore::resetInstance();
     return status;

@@ -94,6 +94,7 @@ CSceneBase* CGameScene::GetScene(int id) const {
 
 void CGameScene::OnFrame(float dt) {
     if (CSceneBase* scene = GetScene(m_iCurSceneID)) scene->Play(dt * 1000.0f);
+    AfterFrame();
 }
 
 void CGameScene::RunScene(int id) {

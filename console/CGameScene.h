@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "console/SceneShared.h"
+#include "engine/input/KeyCode.h"
 #include "engine/nodes/Scene.h"
 
 namespace engine {
+class LayerColor;
 class Scene;
 class Sprite;
 class Ref;
@@ -69,6 +72,7 @@ public:
     bool GetControlCentre(int id, engine::Vec2& centre) const;
     std::string ReadOut(const char* which) const;  // "score", "hiscore", "speed", "level": the digits shown
     bool IsSoundIconOn() const;
+    bool IsLegendShown() const;
 
 protected:
     CGameScene() = default;
@@ -81,6 +85,15 @@ private:
     void InitBrick();
     void InitCotroller();
     void CreateKeyListener();
+    void OnKey(engine::KeyCode key, bool down);
+    void OnFocusChanged(bool focused);
+    void PauseRunningGame();  // as start/pause does, when a game runs
+    // Hold controls as the keys, the gamepad and the on-screen buttons share them.
+    void HoldPressed(int id, int holder);
+    void HoldReleased(int id, int holder, bool cancelled);
+    void DeliverDeferredReleases();
+    void AfterFrame();
+    void ShowLegend(bool shown);
     void CreateGameObj();
     void OnFrame(float dt);
     void SetPaused(bool paused);
@@ -102,5 +115,11 @@ private:
     engine::Sprite* m_pBackground = nullptr;
     bool m_bPause = false;
     std::map<int, engine::Node*> m_controls;  // on-screen controls by id, for their centres
-    bool m_bButtonHeld[BTN_FIRE + 1] = {};    // hold buttons whose press reached the scene
+    // Who holds each hold control (key codes, the on-screen button): the scene hears the first press
+    // and the last release.
+    std::set<int> m_holders[BTN_FIRE + 1];
+    // A press no frame has seen yet; its release waits for that frame, so a short tap still acts.
+    bool m_bPressUnplayed[BTN_FIRE + 1] = {};
+    bool m_bReleaseDeferred[BTN_FIRE + 1] = {};
+    engine::LayerColor* m_pLegend = nullptr;  // the key legend over the board
 };

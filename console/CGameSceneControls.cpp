@@ -4,6 +4,7 @@
 #include "console/CSceneBase.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
+#include "engine/base/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Button.h"
@@ -13,10 +14,56 @@
 #include "engine/store/SettingsStore.h"
 #include "platform/NativeUtils.h"
 #include "promo/Context.h"
+#include "promo/MoreGame.h"
 
 namespace {
 constexpr const char* kFrameKey = "console.frame";
 constexpr const char* kFont = "fonts/arial.ttf";
+constexpr int kTouchHolder = -1;  // the on-screen button, beside the key codes that hold a control
+
+// What a key or gamepad button does: a hold control or a click control by its id, or one of these.
+enum KeyAction { ACT_CLOSE_PANEL = 100, ACT_LEGEND, ACT_FULLSCREEN };
+
+struct KeyBinding {
+    engine::KeyCode key;
+    int action;
+};
+// Every key the console answers to; all others are ignored.
+constexpr KeyBinding kKeyBindings[] = {
+    {engine::KeyCode::W, BTN_UP},         {engine::KeyCode::Up, BTN_UP},         {engine::KeyCode::PadUp, BTN_UP},
+    {engine::KeyCode::D, BTN_RIGHT},      {engine::KeyCode::Right, BTN_RIGHT},   {engine::KeyCode::PadRight, BTN_RIGHT},
+    {engine::KeyCode::S, BTN_DOWN},       {engine::KeyCode::Down, BTN_DOWN},     {engine::KeyCode::PadDown, BTN_DOWN},
+    {engine::KeyCode::A, BTN_LEFT},       {engine::KeyCode::Left, BTN_LEFT},     {engine::KeyCode::PadLeft, BTN_LEFT},
+    {engine::KeyCode::K, BTN_FIRE},       {engine::KeyCode::Return, BTN_FIRE},   {engine::KeyCode::PadA, BTN_FIRE},
+    {engine::KeyCode::Space, BTN_START},  {engine::KeyCode::P, BTN_START},       {engine::KeyCode::PadStart, BTN_START},
+    {engine::KeyCode::PadBack, BTN_RESET},
+    {engine::KeyCode::Escape, ACT_CLOSE_PANEL},
+    {engine::KeyCode::F1, ACT_LEGEND},    {engine::KeyCode::Question, ACT_LEGEND},
+    {engine::KeyCode::F11, ACT_FULLSCREEN},
+};
+
+int ActionOf(engine::KeyCode key) {
+    for (const KeyBinding& b : kKeyBindings)
+        if (b.key == key) return b.action;
+    return -1;
+}
+
+const char* const kLegendLines[] = {
+    "KEYS",
+    "Arrows, W A S D: move",
+    "K, Enter: rotate / fire",
+    "Space, P: start / pause",
+    "Esc: close the panel",
+    "F11: fullscreen",
+    "Ctrl+Q: quit",
+    "F1, ?: these keys",
+    "GAMEPAD",
+    "D-pad, left stick: move",
+    "A: fire   Start: pause",
+    "Back: reset",
+    "",
+    "Any key goes on",
+};
 
 engine::Size FrameSize(const char* frame) {
     engine::Sprite* probe = engine::Sprite::createWithSpriteFrameName(frame);
@@ -94,36 +141,112 @@ void CGameScene::InitCotroller() {
 }
 
 void CGameScene::CreateKeyListener() {
-    auto listener = std::make_shared<engine::KeyboardListener>();
-    struct KeyControl {
-        engine::KeyCode key;
-        int id;
-        const char* name;
-    };
-    static const KeyControl kKeys[] = {
-        {engine::KeyCode::W, BTN_UP, "W"},    {engine::KeyCode::D, BTN_RIGHT, "D"},
-        {engine::KeyCode::S, BTN_DOWN, "S"},  {engine::KeyCode::A, BTN_LEFT, "A"},
-        {engine::KeyCode::K, BTN_FIRE, "K"},
-    };
-    listener->onKeyPressed = [this](engine::KeyCode key) {
-        if (key == engine::KeyCode::Space) {
-            OnButtonClick(nullptr, BTN_START);
-            return;
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    auto keys = std::make_shared<engine::KeyboardListener>();
+    keys->onKeyPressed = [this](engine::KeyCode key) { OnKey(key, true); };
+    keys->onKeyReleased = [this](engine::KeyCode key) { OnKey(key, false); };
+    events->addKeyboardListener(keys, this);
+    auto focus = std::make_shared<engine::FocusListener>();
+    focus->onFocusChanged = [this](bool focused) { OnFocusChanged(focused); };
+    events->addFocusListener(focus, this);
+}
+
+void CGameScene::OnKey(engine::KeyCode key, bool down) {
+    const int code = static_cast<int>(key);
+    const int action = ActionOf(key);
+    if (down && IsLegendShown()) {  // the key that dismisses the legend does nothing else
+        ShowLegend(false);
+        return;
+    }
+    const bool hold = action >= BTN_UP && action <= BTN_FIRE;
+    // The panel is modal: only Escape reaches the console, and releases of what was held before.
+    if (MoreGame::isShown()) {
+        if (down && action == ACT_CLOSE_PANEL) MoreGame::getInstance()->closeMoreGame();
+        if (!down && hold) HoldReleased(action, code, false);
+        return;
+    }
+    if (hold) {
+        ENGINE_LOG("%s %s", engine::keyName(key), down ? "Pressed" : "Released");
+        if (down)
+            HoldPressed(action, code);
+        else
+            HoldReleased(action, code, false);
+        return;
+    }
+    if (!down) return;
+    switch (action) {
+        case BTN_START:
+        case BTN_RESET: OnButtonClick(nullptr, action); break;
+        case ACT_LEGEND: ShowLegend(true); break;
+        case ACT_FULLSCREEN: engine::Platform::toggleFullscreen(); break;
+        default: break;
+    }
+}
+
+void CGameScene::OnFocusChanged(bool focused) {
+    // A game left alone in a window behind others would be lost unseen; it waits for the player.
+    if (!focused) PauseRunningGame();
+}
+
+void CGameScene::PauseRunningGame() {
+    if (m_iCurSceneID > SCENE_CHOOSE && !m_bPause) SetPaused(true);
+}
+
+void CGameScene::HoldPressed(int id, int holder) {
+    if (!m_holders[id].insert(holder).second || m_holders[id].size() > 1) return;
+    DeliverDeferredReleases();  // the scene hears every press and release in the order they came
+    m_bPressUnplayed[id] = true;
+    OnButtonPressed(id);
+}
+
+void CGameScene::HoldReleased(int id, int holder, bool cancelled) {
+    if (m_holders[id].erase(holder) == 0 || !m_holders[id].empty()) return;
+    DeliverDeferredReleases();
+    // A press shorter than a frame acts once, as one held for a frame does. While paused no frame
+    // comes, and the scene hears the release at once, as it does a cancelled touch.
+    if (m_bPressUnplayed[id] && !m_bPause && !cancelled) {
+        m_bReleaseDeferred[id] = true;
+        return;
+    }
+    OnButtonReleased(id);
+}
+
+void CGameScene::DeliverDeferredReleases() {
+    for (int id = BTN_UP; id <= BTN_FIRE; ++id) {
+        if (!m_bReleaseDeferred[id]) continue;
+        m_bReleaseDeferred[id] = false;
+        OnButtonReleased(id);
+    }
+}
+
+void CGameScene::AfterFrame() {
+    for (bool& unplayed : m_bPressUnplayed) unplayed = false;
+    DeliverDeferredReleases();
+}
+
+bool CGameScene::IsLegendShown() const { return m_pLegend && m_pLegend->isVisible(); }
+
+void CGameScene::ShowLegend(bool shown) {
+    if (!m_pLegend) {
+        if (!shown) return;
+        // Over the board, and a little beyond it, so that the longest line fits.
+        constexpr float kWidth = 280, kLineHeight = 24, kMargin = 16;
+        const float height = kLineHeight * static_cast<float>(std::size(kLegendLines)) + 2 * kMargin;
+        m_pLegend = engine::LayerColor::create(engine::Color4B(20, 20, 20, 230), kWidth, height);
+        m_pLegend->setPosition(255 - kWidth / 2, m_sizeVisible.height - 360 - height / 2);
+        float y = height - kMargin - kLineHeight / 2;
+        for (const char* line : kLegendLines) {
+            engine::Label* label = engine::Label::createWithTTF(line, kFont, 16);
+            label->setTextColor(engine::Color4B(255, 255, 255, 255));
+            label->setPosition(kWidth / 2, y);
+            m_pLegend->addChild(label);
+            y -= kLineHeight;
         }
-        for (const KeyControl& k : kKeys) {
-            if (k.key != key) continue;
-            ENGINE_LOG("%s Pressed", k.name);
-            OnButtonPressed(k.id);
-        }
-    };
-    listener->onKeyReleased = [this](engine::KeyCode key) {
-        for (const KeyControl& k : kKeys) {
-            if (k.key != key) continue;
-            ENGINE_LOG("%s Released", k.name);
-            OnButtonReleased(k.id);
-        }
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addKeyboardListener(listener, this);
+        addChild(m_pLegend, 10);
+    }
+    m_pLegend->setVisible(shown);
+    // A game under the legend cannot be seen: it waits, as when the window loses the focus.
+    if (shown) PauseRunningGame();
 }
 
 bool CGameScene::GetControlCentre(int id, engine::Vec2& centre) const {
@@ -138,16 +261,13 @@ void CGameScene::OnButtonEvent(engine::Ref* /*sender*/, int touchEvent, int id) 
     switch (static_cast<engine::Button::TouchEventType>(touchEvent)) {
         case engine::Button::TouchEventType::BEGAN:
             if (m_bPause) return;
-            m_bButtonHeld[id] = true;
-            OnButtonPressed(id);
+            HoldPressed(id, kTouchHolder);
             break;
         case engine::Button::TouchEventType::ENDED:
         case engine::Button::TouchEventType::CANCELED:
             // A press the scene heard is always released, even when a pause came in between: otherwise
             // the game would go on as if the button were held. A press the pause dropped has no release.
-            if (!m_bButtonHeld[id]) return;
-            m_bButtonHeld[id] = false;
-            OnButtonReleased(id);
+            HoldReleased(id, kTouchHolder, touchEvent == static_cast<int>(engine::Button::TouchEventType::CANCELED));
             break;
         case engine::Button::TouchEventType::MOVED: break;
     }

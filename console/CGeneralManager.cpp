@@ -41,6 +41,8 @@ CGeneralManager* CGeneralManager::getInstance() {
     return _dataManager;
 }
 
+bool CGeneralManager::hasInstance() { return _dataManager != nullptr; }
+
 void CGeneralManager::destroyInstance() {
     delete _dataManager;
     _dataManager = nullptr;

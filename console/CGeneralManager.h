@@ -27,6 +27,7 @@ inline constexpr const char* LEVEL = "LEVEL";
 inline constexpr const char* LIFE = "LIFE";
 inline constexpr const char* BGCOLOR = "BGCOLOR";
 inline constexpr const char* PLUSSHOW = "plusshow";
+inline constexpr const char* SELECTOR = "SELECTOR";  // the chooser is the nine-game selector
 }  // namespace SettingKey
 
 constexpr int GAME_COUNT = 9;
@@ -39,6 +40,7 @@ public:
     static CGeneralManager* getInstance();
     // The program keeps its manager for the whole run; tests start each case from a fresh one.
     static void destroyInstance();
+    static bool hasInstance();
 
     void Init();
     void LoadSound();

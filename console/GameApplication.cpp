@@ -27,4 +27,9 @@ void GameApplication::applicationDidEnterBackground() {
     CGeneralManager::getInstance()->SaveHighScoreToFile();
 }
 
+void GameApplication::applicationWillTerminate() {
+    // On a desktop, quitting is the player leaving: a new best score must not go with the process.
+    if (CGeneralManager::hasInstance()) CGeneralManager::getInstance()->SaveHighScoreToFile();
+}
+
 void GameApplication::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }

@@ -9,19 +9,23 @@ namespace {
 // Scene id of each game index.
 constexpr int32_t GAME_SCENE[GAME_COUNT] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int kStartLives = 4;
+
+// One step of a value that runs round 0..top, as a console's buttons do.
+int32_t Cycle(int32_t value, int step, int32_t top) { return (value + step + top + 1) % (top + 1); }
 }  // namespace
 
 void CChooseGame::Init() {
-    m_iGameIndex = OFFERED_GAME;
-    m_iSpeed = 0;
-    m_iLevel = 0;
+    m_bSelector = engine::SettingsStore::getInstance()->getBoolForKey(SettingKey::SELECTOR, false);
+    // The selector keeps the last choice for the next round; without it every round offers the same.
+    if (!m_bSelector) {
+        m_iGameIndex = OFFERED_GAME;
+        m_iSpeed = 0;
+        m_iLevel = 0;
+    }
     m_pGameScene->UpdateLevel(m_iLevel);
     m_pGameScene->UpdateSpeed(m_iSpeed);
 
-    m_iAnimFrame = 0;
-    m_pAnimData = nullptr;
-    m_bStarted = false;
-    m_fElapsed = 0;
+    RestartAnimation();
 
     m_pGameScene->UpdateScore(0, false);
     m_pGameScene->UpdateHighScore(m_iGameIndex, 0);
@@ -53,7 +57,35 @@ int CChooseGame::GetBrickState(int row, int col) {
     return cell < m_pAnimData->size() && (*m_pAnimData)[cell] == 1 ? 1 : 0;
 }
 
-void CChooseGame::OnFireBtnPressed() { Play(FRAME_MS); }
+void CChooseGame::RestartAnimation() {
+    m_iAnimFrame = 0;
+    m_pAnimData = nullptr;
+    m_bStarted = false;
+    m_fElapsed = 0;
+}
+
+void CChooseGame::ChooseGame(int step) {
+    if (!m_bSelector) return;
+    m_iGameIndex = Cycle(m_iGameIndex, step, GAME_COUNT - 1);
+    m_pGameScene->UpdateHighScore(m_iGameIndex, 0);
+    RestartAnimation();
+    Play(0);  // the new game's first frame at once
+}
+
+void CChooseGame::ChooseSpeed(int step) {
+    if (!m_bSelector) return;
+    m_iSpeed = Cycle(m_iSpeed, step, TOP_SPEED);
+    m_pGameScene->UpdateSpeed(m_iSpeed);
+}
+
+void CChooseGame::OnFireBtnPressed() {
+    if (!m_bSelector) {
+        Play(FRAME_MS);
+        return;
+    }
+    m_iLevel = Cycle(m_iLevel, 1, TOP_LEVEL);
+    m_pGameScene->UpdateLevel(m_iLevel);
+}
 
 void CChooseGame::OnStart() {
     engine::AudioEngine::getInstance()->stopBackgroundMusic();
@@ -61,5 +93,9 @@ void CChooseGame::OnStart() {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     store->setIntegerForKey(SettingKey::GAME, m_iGameIndex);
     store->setIntegerForKey(SettingKey::LIFE, kStartLives);
+    if (m_bSelector) {
+        store->setIntegerForKey(SettingKey::SPEED, m_iSpeed);
+        store->setIntegerForKey(SettingKey::LEVEL, m_iLevel);
+    }
     m_pGameScene->RunScene(GAME_SCENE[m_iGameIndex]);
 }

@@ -6,7 +6,9 @@
 #include "console/CSceneBase.h"
 
 // The attract screen between games: plays the chosen game's four-frame animation, one frame a
-// second, shows its best score and starts it on start. This console always offers the same game.
+// second, shows its best score and starts it on start. By default it always offers the same game;
+// with the selector setting on it is a console's game selector: left and right choose among the
+// nine games, up and down the starting speed, fire the starting level.
 class CChooseGame : public CSceneBase {
 public:
     using CSceneBase::CSceneBase;
@@ -15,14 +17,26 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSceneType() override { return 1; }
-    // The preview stays dark and the direction buttons do nothing (the console clicks for them): the
-    // base behaviour; the offered game never changes.
+    // The preview stays dark; without the selector the direction buttons do nothing (the console
+    // clicks for them) and the offered game never changes.
+    void OnLeftBtnPressed() override { ChooseGame(-1); }
+    void OnRightBtnPressed() override { ChooseGame(1); }
+    void OnUpBtnPressed() override { ChooseSpeed(1); }
+    void OnDownPressed() override { ChooseSpeed(-1); }
     void OnFireBtnPressed() override;
     void OnStart() override;
 
 protected:
     static constexpr int32_t OFFERED_GAME = 6;  // the block-stacking game
     static constexpr float FRAME_MS = 1000;
+    static constexpr int32_t TOP_SPEED = 10;
+    static constexpr int32_t TOP_LEVEL = 10;
+
+    void ChooseGame(int step);
+    void ChooseSpeed(int step);
+    void RestartAnimation();
+
+    bool m_bSelector = false;  // read from the settings at each Init
 
     std::vector<int32_t>* m_pAnimData = nullptr;
     int32_t m_iGameIndex = OFFERED_GAME;

@@ -24,6 +24,8 @@ MoreGame* MoreGame::instance = nullptr;
 
 MoreGame* MoreGame::getInstance() { return instance; }
 
+bool MoreGame::isShown() { return instance && instance->getParent(); }
+
 MoreGame::~MoreGame() {
     // Rows ask for the panel to close; they must never reach one that is gone.
     if (instance == this) instance = nullptr;

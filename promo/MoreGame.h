@@ -14,6 +14,8 @@ class MoreGame : public engine::LayerColor {
 public:
     static MoreGame* createWithColor(const engine::Color4B& colour);
     static MoreGame* getInstance();
+    // A panel is on the screen (closing included): the console hears no keys but Escape.
+    static bool isShown();
 
     void showMoreGame();
     void closeMoreGame();

@@ -7,7 +7,7 @@ struct GLContextAttrs {
 };
 
 // The program's application object: the platform asks it for surface attributes and tells it when
-// launching has finished and when the app goes to the background and comes back.
+// launching has finished, when the app goes to the background and comes back, and when it ends.
 class Application {
 public:
     Application();
@@ -18,6 +18,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The program is about to end in order (window closed, quit asked for, script ended, signal).
+    virtual void applicationWillTerminate() {}
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static const GLContextAttrs& getGLContextAttrs();

@@ -25,6 +25,11 @@ public:
     // Window: until the window closes or perFrame answers false; perFrame runs before each frame.
     static int runWindowLoop(const std::function<bool()>& perFrame = {});
     static void requestQuit();
+    // SIGTERM and SIGINT only raise the quit flag, so that the loops end the program in order.
+    static void catchQuitSignals();
+    static bool quitRequested();
+    // Desktop fullscreen on or off; false where there is no window.
+    static bool toggleFullscreen();
 };
 
 }  // namespace engine

@@ -15,6 +15,10 @@ void EventDispatcher::addKeyboardListener(std::shared_ptr<KeyboardListener> list
     if (listener && node) m_keyListeners.emplace_back(std::move(listener), node);
 }
 
+void EventDispatcher::addFocusListener(std::shared_ptr<FocusListener> listener, Node* node) {
+    if (listener && node) m_focusListeners.emplace_back(std::move(listener), node);
+}
+
 void EventDispatcher::removeListenersFor(const Node* node) {
     m_touchListeners.erase(std::remove_if(m_touchListeners.begin(), m_touchListeners.end(),
                                           [&](const Bound& b) { return b.node == node; }),
@@ -22,6 +26,9 @@ void EventDispatcher::removeListenersFor(const Node* node) {
     m_keyListeners.erase(std::remove_if(m_keyListeners.begin(), m_keyListeners.end(),
                                         [&](const auto& b) { return b.second == node; }),
                          m_keyListeners.end());
+    m_focusListeners.erase(std::remove_if(m_focusListeners.begin(), m_focusListeners.end(),
+                                          [&](const auto& b) { return b.second == node; }),
+                           m_focusListeners.end());
     // A node that goes away while a finger is down on it hears nothing more of that finger.
     for (auto it = m_claims.begin(); it != m_claims.end();) {
         if (it->second.node == node) {
@@ -94,17 +101,33 @@ void EventDispatcher::keyPressed(KeyCode key) { dispatchKey(key, true); }
 
 void EventDispatcher::keyReleased(KeyCode key) { dispatchKey(key, false); }
 
-void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    auto listeners = m_keyListeners;  // a handler may add or remove listeners
+namespace {
+// Calls each listener still bound when its turn comes: a handler may add or remove listeners, and a
+// listener removed by an earlier handler may have lost its node with it.
+template <typename Listener, typename Call>
+void callBound(const std::vector<std::pair<std::shared_ptr<Listener>, Node*>>& bound, const Call& call) {
+    auto listeners = bound;
     for (auto& [l, node] : listeners) {
-        // A listener removed by an earlier handler may have lost its node with it.
-        const bool bound = std::any_of(m_keyListeners.begin(), m_keyListeners.end(),
-                                       [&](const auto& b) { return b.first == l; });
-        if (!bound || !node->isRunning()) continue;
+        const bool stillBound =
+            std::any_of(bound.begin(), bound.end(), [&](const auto& b) { return b.first == l; });
+        if (!stillBound || !node->isRunning()) continue;
         RefPtr<Node> keep(node);
-        const auto& handler = pressed ? l->onKeyPressed : l->onKeyReleased;
-        if (handler) handler(key);
+        call(*l);
     }
+}
+}  // namespace
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    callBound(m_keyListeners, [&](KeyboardListener& l) {
+        const auto& handler = pressed ? l.onKeyPressed : l.onKeyReleased;
+        if (handler) handler(key);
+    });
+}
+
+void EventDispatcher::focusChanged(bool focused) {
+    callBound(m_focusListeners, [&](FocusListener& l) {
+        if (l.onFocusChanged) l.onFocusChanged(focused);
+    });
 }
 
 }  // namespace engine

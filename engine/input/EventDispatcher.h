@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -25,12 +26,18 @@ struct KeyboardListener {
     std::function<void(KeyCode)> onKeyReleased;
 };
 
+// The window gaining or losing the input focus (losing it includes being minimised).
+struct FocusListener {
+    std::function<void(bool focused)> onFocusChanged;
+};
+
 // Listeners are bound to a node's place in the scene graph: front-most node first, and only while
 // the node is in the running scene and visible.
 class EventDispatcher {
 public:
     void addTouchListener(std::shared_ptr<TouchListener> listener, Node* node);
     void addKeyboardListener(std::shared_ptr<KeyboardListener> listener, Node* node);
+    void addFocusListener(std::shared_ptr<FocusListener> listener, Node* node);
     void removeListenersFor(const Node* node);
 
     void touchBegan(int id, const Vec2& location);
@@ -40,7 +47,7 @@ public:
     void cancelAllTouches();
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
-
+    void focusChanged(bool focused);
 
 private:
     struct Bound {
@@ -57,6 +64,7 @@ private:
 
     std::vector<Bound> m_touchListeners;
     std::vector<std::pair<std::shared_ptr<KeyboardListener>, Node*>> m_keyListeners;
+    std::vector<std::pair<std::shared_ptr<FocusListener>, Node*>> m_focusListeners;
     std::map<int, Claim> m_claims;
 };
 

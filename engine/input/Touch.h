@@ -22,6 +22,4 @@ private:
     Vec2 m_location, m_start, m_previous;
 };
 
-enum class KeyCode { Unknown, W, A, S, D, K, Space, Back, Escape, Other };
-
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -17,6 +18,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/sdl/SdlAudioEngine.h"
 #include "engine/sdl/OpenGlProbe.h"
+#include "engine/sdl/SdlGamepads.h"
 #include "engine/sdl/SdlGraphics.h"
 
 namespace engine {
@@ -27,8 +29,13 @@ struct PlatformState {
     bool headless = false;
     bool quit = false;
     bool backgrounded = false;
+    bool focused = true;
     SDL_Window* window = nullptr;
+    SdlGamepads gamepads;
 };
+
+volatile std::sig_atomic_t g_quitSignal = 0;
+void onQuitSignal(int) { g_quitSignal = 1; }
 
 PlatformState& state() {
     static PlatformState s;
@@ -38,24 +45,22 @@ PlatformState& state() {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kIdleWaitMs = 250;  // how often an idle window still ticks the per-frame hook
 
-KeyCode keyOf(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_w: return KeyCode::W;
-        case SDLK_a: return KeyCode::A;
-        case SDLK_s: return KeyCode::S;
-        case SDLK_d: return KeyCode::D;
-        case SDLK_k: return KeyCode::K;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_AC_BACK: return KeyCode::Back;
-        default: return KeyCode::Other;
-    }
+// Ctrl+Q leaves as the window's close button does.
+bool isQuitChord(const SDL_KeyboardEvent& k) {
+    return keyOfScanCode(k.keysym.scancode) == KeyCode::Q && (k.keysym.mod & KMOD_CTRL);
+}
+
+void setFocus(bool focused) {
+    if (state().focused == focused) return;
+    state().focused = focused;
+    Director::getInstance()->getEventDispatcher()->focusChanged(focused);
 }
 
 SDL_Window* openWindow(const PlatformOptions& o) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours end the loop in order; see catchQuitSignals
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ENGINE_LOG("Window: %s", SDL_GetError());
         return nullptr;
@@ -118,11 +123,25 @@ void dispatch(const SDL_Event& e) {
             d->touchEnded(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat) d->keyPressed(keyOf(e.key.keysym.sym));
+            if (isQuitChord(e.key))
+                state().quit = true;
+            else if (!e.key.repeat)
+                d->keyPressed(keyOfScanCode(e.key.keysym.scancode));
             break;
-        case SDL_KEYUP: d->keyReleased(keyOf(e.key.keysym.sym)); break;
+        case SDL_KEYUP: d->keyReleased(keyOfScanCode(e.key.keysym.scancode)); break;
+        case SDL_TEXTINPUT:
+            // '?' is read as the character it is: its position differs from layout to layout.
+            if (e.text.text[0] == '?' && e.text.text[1] == '\0') {
+                d->keyPressed(KeyCode::Question);
+                d->keyReleased(KeyCode::Question);
+            }
+            break;
         case SDL_WINDOWEVENT: {
             Application* app = Application::getInstance();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                setFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                setFocus(true);
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !state().backgrounded) {
                 state().backgrounded = true;
                 d->cancelAllTouches();
@@ -136,7 +155,7 @@ void dispatch(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default: state().gamepads.handle(e, *d); break;
     }
 }
 }  // namespace
@@ -151,6 +170,7 @@ bool Platform::start(const PlatformOptions& o) {
 #endif
     s.headless = o.headless;
     s.quit = false;
+    s.focused = true;
     Director* director = Director::getInstance();
     if (o.headless) {
         Clock::getInstance()->useVirtual(o.clockStartSeconds);
@@ -164,6 +184,7 @@ bool Platform::start(const PlatformOptions& o) {
         if (!g) return false;
         ENGINE_LOG("Renderer: %s", g->rendererName());
         director->setGraphics(std::move(g));
+        s.gamepads.start();
         auto audio = SdlAudioEngine::create();
         if (audio)
             AudioEngine::setInstance(std::move(audio));
@@ -179,6 +200,7 @@ void Platform::shutdown() {
     PlatformState& s = state();
     AudioEngine::setInstance(nullptr);
     Director::destroyInstance();
+    s.gamepads.stop();
     if (s.window) SDL_DestroyWindow(s.window);
     s.window = nullptr;
     s.started = false;
@@ -200,13 +222,30 @@ void Platform::stepFrame() {
 
 void Platform::requestQuit() { state().quit = true; }
 
+void Platform::catchQuitSignals() {
+    std::signal(SIGTERM, onQuitSignal);
+    std::signal(SIGINT, onQuitSignal);
+}
+
+bool Platform::quitRequested() { return state().quit || g_quitSignal; }
+
+bool Platform::toggleFullscreen() {
+    SDL_Window* win = state().window;
+    if (!win) return false;
+    const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        ENGINE_LOG("Window: fullscreen: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 int Platform::runWindowLoop(const std::function<bool()>& perFrame) {
-    PlatformState& s = state();
     Director* director = Director::getInstance();
     Clock* clock = Clock::getInstance();
     double next = clock->monotonicSeconds();
     double last = next;
-    while (!s.quit) {
+    while (!quitRequested()) {
         // Sleep in the event queue until the next tick; input wakes us at once. While idle (a paused
         // console) the ticks would change nothing, and waking for each of them is most of what it costs.
         const bool idle = director->isIdle();

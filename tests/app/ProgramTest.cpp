@@ -4,17 +4,11 @@
 
 namespace {
 
-// Offline: nothing listens on port 9, so the start-up chain hands over within a few frames.
-std::vector<std::string> Headless(const std::string& dataDir) {
-    return {"--headless", "--host", "none", "--data-dir", dataDir, "--config-url", "http://127.0.0.1:9/config",
-            "--backup-url", "http://127.0.0.1:9/backup"};
-}
-
 // Lets the start-up chain hand over to the console.
 constexpr const char* kStartUp = "wait 200\n";
 
 TEST(Program, ScriptWithWaitsAndKeysExitsCleanly) {
-    ProgramRun run = RunBrickbox(Headless(TempDir()), "wait 500\nkey down A\nframes 3\nkey up A\nkey down F5\n");
+    ProgramRun run = RunBrickbox(Headless(TempDir()), "wait 500\nkey down A\nframes 3\nkey up A\nkey down Escape\n");
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
@@ -32,6 +26,8 @@ TEST(Program, BadInputEndsWithOneLineAndStatusTwo) {
         {{"--headless", "--host", "none", "--data-dir", TempDir()}, "frames 3\nwait 1e300\n", "line 2"},
         {{"--headless", "--host", "none", "--data-dir", TempDir()}, "frames 2.5\n", "line 1"},
         {{"--headless", "--host", "none", "--data-dir", TempDir()}, "tap row inf\n", "line 1"},
+        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "frames 1\nkey down F5\n", "line 2"},
+        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "gamepad down W\n", "line 1"},
         {{"--headless", "--clock", "inf"}, "", "--clock"},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,11 @@ std::string TempDir() {
     return std::string(::mkdtemp(pattern)) + "/";
 }
 
+std::vector<std::string> Headless(const std::string& dataDir) {
+    return {"--headless", "--host", "none", "--data-dir", dataDir, "--config-url", "http://127.0.0.1:9/config",
+            "--backup-url", "http://127.0.0.1:9/backup"};
+}
+
 ProgramRun RunBrickbox(const std::vector<std::string>& args, const std::string& scriptText, bool bothStreams) {
     std::string dir = TempDir();
     std::string script = dir + "run.script";

@@ -321,4 +321,24 @@ TEST(MoreGames, TheOpenPanelShowsTheDownloadedIcons) {
     EXPECT_GT(racing[0], racing[1] + 40) << "red";
 }
 
+TEST(MoreGames, TheOpenPanelKeepsEveryKeyButEscapeFromTheConsole) {
+    Promoted promoted({"one"});
+    promoted.start();
+    ProgramHarness& p = promoted.program;
+    const std::string before = p.run("tap more\nwait 300\ndump\n");
+    const std::string board = before.substr(before.find("board\n"));
+    // Space would resume the game unseen under the panel; A would move its piece.
+    std::string out = p.run("key down SPACE\nkey up SPACE\nkey down P\nkey up P\nkey down A\nkey up A\nframes 30\ndump\n");
+    EXPECT_NE(out.find("paused 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("panel open 1 rows\n"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.find("board\n")), board);
+    // Escape closes it as its close button does: the pause stays until the player resumes.
+    out = p.run("key down Escape\nkey up Escape\nwait 300\ndump\nkey down SPACE\nkey up SPACE\ndump\n");
+    EXPECT_NE(out.find("panel closed\npreview"), std::string::npos) << out;
+    const size_t second = out.find("--- dump", 1);
+    EXPECT_NE(out.find("paused 1\n"), std::string::npos);
+    EXPECT_LT(out.find("paused 1\n"), second);
+    EXPECT_NE(out.find("paused 0\n", second), std::string::npos) << out;
+}
+
 }  // namespace

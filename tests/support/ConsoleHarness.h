@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
 class CGameScene;

@@ -1,0 +1,236 @@
+// The desktop's controls end to end: keys by name, the gamepad, the focus, the save on leaving and
+// the game selector, each through a headless run of the program.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/app/RunProgram.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// From the end of one dump line to the end of that dump.
+std::string Field(const std::string& out, const std::string& name, size_t from = 0) {
+    size_t at = out.find("\n" + name + " ", from);
+    if (at == std::string::npos) return "";
+    at += name.size() + 2;
+    return out.substr(at, out.find('\n', at) - at);
+}
+
+// The block game's first cleared row (10 points), as the game-over script plays it.
+std::string FirstRowScript() {
+    const std::string text = Slurp(std::string(BRICKBOX_SCRIPTS_DIR) + "/gameover.script");
+    return text.substr(0, text.find("# One row"));
+}
+
+constexpr const char* kScoreTen = "{\"HighScore\":[0,0,0,0,0,0,10,0,0]}";
+
+// The crossing game's frog moves at once for up, left, right and fire; the block game's piece falls
+// faster for down.
+constexpr const char* kFrogReady = "wait 1000\nscene 6\nframes 2\n";
+constexpr const char* kPieceReady = "wait 1000\nscene 8\nframes 2\n";
+
+std::string PressAndRelease(const std::string& downLine) {
+    std::string up = downLine;
+    up.replace(up.find(" down "), 6, " up ");
+    return downLine + "\n" + up + "\n";
+}
+
+TEST(DesktopControls, EveryNewKeyActsAsItsTwin) {
+    struct Case {
+        const char* start;
+        const char* press;  // a "key down" or "gamepad down" line
+        const char* twin;   // the line it must act as
+    };
+    const Case cases[] = {
+        {kFrogReady, "key down Left", "key down A"},          {kFrogReady, "key down Right", "key down D"},
+        {kFrogReady, "key down Up", "key down W"},            {kPieceReady, "key down Down", "key down S"},
+        {kFrogReady, "key down Return", "key down K"},        {kFrogReady, "key down P", "key down SPACE"},
+        {kFrogReady, "key down left", "key down a"},          {kFrogReady, "key down RETURN", "key down k"},
+        {kFrogReady, "gamepad down dpad-left", "key down A"}, {kFrogReady, "gamepad down dpad-right", "key down D"},
+        {kFrogReady, "gamepad down dpad-up", "key down W"},   {kPieceReady, "gamepad down dpad-down", "key down S"},
+        {kFrogReady, "gamepad down a", "key down K"},         {kFrogReady, "gamepad down start", "key down SPACE"},
+    };
+    const std::string after = "frames 2\ndump\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        const ProgramRun none = RunBrickbox(Headless(TempDir()), c.start + after);
+        const ProgramRun key = RunBrickbox(Headless(TempDir()), c.start + PressAndRelease(c.press) + after);
+        const ProgramRun twin = RunBrickbox(Headless(TempDir()), c.start + PressAndRelease(c.twin) + after);
+        ASSERT_EQ(key.status, 0) << key.err;
+        EXPECT_EQ(key.out, twin.out);
+        EXPECT_NE(key.out, none.out);  // the twin does something, so the comparison means something
+    }
+}
+
+TEST(DesktopControls, KeysWithNothingToDoInAGameChangeNothing) {
+    const std::string after = "frames 2\ndump\n";
+    const ProgramRun none = RunBrickbox(Headless(TempDir()), std::string(kFrogReady) + after);
+    for (const char* press : {"key down Escape", "key down F11"}) {
+        const ProgramRun key = RunBrickbox(Headless(TempDir()), kFrogReady + PressAndRelease(press) + after);
+        EXPECT_EQ(key.out, none.out) << press;
+    }
+}
+
+TEST(DesktopControls, GamepadBackResets) {
+    const ProgramRun run = RunBrickbox(Headless(TempDir()), std::string(kFrogReady) + "gamepad down back\ndump\n");
+    EXPECT_EQ(Field(run.out, "scene"), "0") << run.out;
+}
+
+TEST(DesktopControls, ATapShorterThanAFrameStillMovesThePieceOnce) {
+    const std::string start = "wait 1000\nscene 8\nframes 2\n";
+    const ProgramRun none = RunBrickbox(Headless(TempDir()), start + "frames 3\ndump\n");
+    const ProgramRun held = RunBrickbox(Headless(TempDir()), start + "key down A\nframes 1\nkey up A\nframes 2\ndump\n");
+    const ProgramRun tap = RunBrickbox(Headless(TempDir()), start + "key down A\nkey up A\nframes 3\ndump\n");
+    ASSERT_EQ(tap.status, 0) << tap.err;
+    EXPECT_NE(held.out, none.out);
+    EXPECT_EQ(tap.out, held.out);
+}
+
+TEST(DesktopControls, LosingTheFocusPausesAGameUntilThePlayerResumes) {
+    const ProgramRun run = RunBrickbox(
+        Headless(TempDir()),
+        "wait 1000\nscene 8\nframes 2\nfocus lost\ndump\nfocus gained\nframes 60\ndump\nkey down P\nkey up P\ndump\n"
+        "tap reset\nfocus lost\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> paused;
+    for (size_t at = run.out.find("--- dump"); at != std::string::npos; at = run.out.find("--- dump", at + 1))
+        paused.push_back(Field(run.out, "paused", at));
+    // Paused, still paused on return, resumed by the player; the game-over scene does not pause.
+    EXPECT_EQ(paused, (std::vector<std::string>{"1", "1", "0", "0"}));
+}
+
+TEST(DesktopControls, LeavingSavesTheNewBestScore) {
+    for (const char* ending : {"quit\n", ""}) {
+        const std::string data = TempDir();
+        const ProgramRun run = RunBrickbox(Headless(data), FirstRowScript() + "dump\n" + ending);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(Field(run.out, "hiscore"), "000010");
+        EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen) << "ending '" << ending << "'";
+    }
+}
+
+TEST(DesktopControls, ATerminatingSignalSavesTheNewBestScore) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        const std::string data = TempDir();
+        std::ofstream(data + "run.script") << FirstRowScript() << "dump\nframes 1000000000\n";
+        std::vector<std::string> args = Headless(data);
+        args.push_back("--script");
+        args.push_back(data + "run.script");
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(BRICKBOX_BINARY)};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(BRICKBOX_BINARY, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // Signalled once its dump shows the new best score, while it runs its endless frames.
+        std::string seen;
+        char buffer[4096];
+        for (ssize_t n; seen.find("\n---\n") == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            seen.append(buffer, static_cast<size_t>(n));
+        ASSERT_EQ(Field(seen, "hiscore"), "000010") << seen;
+        ::kill(pid, sig);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(out[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << sig;
+        EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen) << "signal " << sig;
+    }
+}
+
+// The board as the chooser draws a frame of a game's attract animation.
+std::string AnimationBoard(char letter, int frame) {
+    const std::string text =
+        Slurp(std::string(BRICKBOX_SCRIPTS_DIR) + "/../../../resources/Anims/" + letter + "1_" + std::to_string(frame) + ".txt");
+    std::string board;
+    for (char c : text) {
+        if (c != '0' && c != '-') continue;
+        board += c == '0' ? '#' : '.';
+        if (board.size() % (10 + 1) == 10) board += '\n';
+    }
+    return board;
+}
+
+std::string Board(const std::string& out, size_t from) {
+    size_t at = out.find("\nboard\n", from) + 7;
+    return out.substr(at, out.find("---", at) - at);
+}
+
+TEST(DesktopControls, TheSelectorOffersEveryGameWithItsBestScoreSpeedAndLevel) {
+    const std::string data = TempDir();
+    std::ofstream(data + "HighScore.json") << "{\"HighScore\":[11,22,33,44,55,66,77,88,99]}";
+    std::string script = "wait 1000\nscene 1\nframes 1\ndump\n";
+    for (int i = 0; i < 9; ++i) script += "tap right\ndump\n";
+    script += "tap left\ndump\ntap down\ndump\nkey down Up\nkey up Up\nkey down W\nkey up W\ndump\ntap fire\ntap fire\ndump\n";
+    // On to the snake (index 2), which reads speed and level at its start.
+    script += "tap left\ntap left\ntap left\ntap start\nframes 1\ndump\n";
+    std::vector<std::string> args = Headless(data);
+    args.insert(args.end(), {"--selector", "on"});
+    const ProgramRun on = RunBrickbox(args, script);
+    ASSERT_EQ(on.status, 0) << on.err;
+    std::vector<size_t> dumps;
+    for (size_t at = on.out.find("--- dump"); at != std::string::npos; at = on.out.find("--- dump", at + 1))
+        dumps.push_back(at);
+    ASSERT_EQ(dumps.size(), 15u);
+    for (int i = 0; i <= 9; ++i) {
+        const int game = (6 + i) % 9;
+        SCOPED_TRACE(game);
+        EXPECT_EQ(Field(on.out, "hiscore", dumps[i]), "0000" + std::to_string(11 * (game + 1)));
+        EXPECT_EQ(Board(on.out, dumps[i]), AnimationBoard(static_cast<char>('a' + game), 1));
+        EXPECT_EQ(Field(on.out, "speed", dumps[i]), "0");
+        EXPECT_EQ(Field(on.out, "level", dumps[i]), "0");
+    }
+    EXPECT_EQ(Field(on.out, "hiscore", dumps[10]), "000066");  // left: from 6 back to 5
+    EXPECT_EQ(Field(on.out, "speed", dumps[11]), "10");  // down from 0 runs round to 10
+    EXPECT_EQ(Field(on.out, "speed", dumps[12]), "1");
+    EXPECT_EQ(Field(on.out, "level", dumps[13]), "2");
+    EXPECT_EQ(Field(on.out, "scene", dumps[14]), "4");
+    EXPECT_EQ(Field(on.out, "speed", dumps[14]), "1");
+    EXPECT_EQ(Field(on.out, "level", dumps[14]), "2");
+
+    // Remembered without the option; off again, the chooser offers the block game whatever is pressed.
+    const std::string peek = "wait 1000\nscene 1\nframes 1\ntap right\nkey down Up\nkey up Up\ntap fire\ndump\n";
+    const ProgramRun remembered = RunBrickbox(Headless(data), peek);
+    EXPECT_EQ(Field(remembered.out, "hiscore"), "000088") << remembered.out;
+    EXPECT_EQ(Field(remembered.out, "speed"), "1");
+    args.back() = "off";
+    const ProgramRun off = RunBrickbox(args, peek);
+    EXPECT_EQ(Field(off.out, "hiscore"), "000077") << off.out;
+    EXPECT_EQ(Field(off.out, "speed"), "0");
+    EXPECT_EQ(Field(off.out, "level"), "0");
+}
+
+TEST(DesktopControls, TheSelectorsSpeedAndLevelRunRoundAtTen) {
+    std::string script = "wait 1000\nscene 1\nframes 1\n";
+    for (int i = 0; i < 10; ++i) script += "key down Up\nkey up Up\ntap fire\n";
+    script += "dump\nkey down Up\nkey up Up\ntap fire\ndump\n";
+    std::vector<std::string> args = Headless(TempDir());
+    args.insert(args.end(), {"--selector", "on"});
+    const ProgramRun run = RunBrickbox(args, script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t second = run.out.find("--- dump", 1);
+    EXPECT_EQ(Field(run.out, "speed"), "10");
+    EXPECT_EQ(Field(run.out, "level"), "10");
+    EXPECT_EQ(Field(run.out, "speed", second), "0");
+    EXPECT_EQ(Field(run.out, "level", second), "0");
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The desktop's keys on the console: the key legend, short taps, and one control held two ways.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/CGameScene.h"
+#include "console/CSceneBase.h"
+#include "tests/support/ConsoleHarness.h"
+
+namespace {
+
+// A scene that writes down what reaches it, in order.
+class Recorder : public CSceneBase {
+public:
+    using CSceneBase::CSceneBase;
+    void Play(float) override { heard += "frame "; }
+    void OnLeftBtnPressed() override { heard += "left+ "; }
+    void OnLeftBtnReleased() override { heard += "left- "; }
+    void OnUpBtnPressed() override { heard += "up+ "; }
+    std::string heard;
+};
+
+struct ConsoleKeys : ::testing::Test {
+    ConsoleKeys() {
+        scene = new Recorder(h.console());
+        h.console()->RegisterScene(SCENE_SNAKE, scene);
+        h.console()->RunScene(SCENE_SNAKE);
+    }
+    ConsoleHarness h;
+    Recorder* scene = nullptr;
+};
+
+TEST_F(ConsoleKeys, ATapWithinOneFrameIsReleasedAfterThatFrame) {
+    h.press(BTN_LEFT);  // the on-screen button
+    h.release(BTN_LEFT);
+    EXPECT_EQ(scene->heard, "left+ ");
+    h.frames(1);
+    EXPECT_EQ(scene->heard, "left+ frame left- ");
+    // A second tap before the frame: the first one's release comes first.
+    scene->heard.clear();
+    h.key(engine::KeyCode::A, true);
+    h.key(engine::KeyCode::A, false);
+    h.key(engine::KeyCode::Left, true);
+    h.key(engine::KeyCode::Left, false);
+    h.frames(1);
+    EXPECT_EQ(scene->heard, "left+ left- left+ frame left- ");
+}
+
+TEST_F(ConsoleKeys, AControlHeldTwoWaysIsReleasedWithTheLastOfThem) {
+    h.frames(1);
+    scene->heard.clear();
+    h.key(engine::KeyCode::A, true);
+    h.press(BTN_LEFT);
+    h.frames(1);
+    h.key(engine::KeyCode::A, false);
+    EXPECT_EQ(scene->heard, "left+ frame ");
+    h.release(BTN_LEFT);
+    EXPECT_EQ(scene->heard, "left+ frame left- ");
+}
+
+TEST_F(ConsoleKeys, TheLegendPausesTheGameAndTheNextKeyOnlyDismissesIt) {
+    for (engine::KeyCode legend : {engine::KeyCode::F1, engine::KeyCode::Question}) {
+        h.key(legend, true);
+        h.key(legend, false);
+        EXPECT_TRUE(h.console()->IsLegendShown());
+        EXPECT_TRUE(h.console()->IsPaused());
+        h.key(engine::KeyCode::W, true);
+        h.key(engine::KeyCode::W, false);
+        EXPECT_FALSE(h.console()->IsLegendShown());
+        EXPECT_EQ(scene->heard.find("up+"), std::string::npos);
+        h.key(engine::KeyCode::Space, true);  // resumes
+        EXPECT_FALSE(h.console()->IsPaused());
+    }
+}
+
+}  // namespace
