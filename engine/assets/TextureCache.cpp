@@ -1,12 +1,40 @@
 #include "engine/assets/TextureCache.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/PictureCheck.h"
 #include "engine/assets/TextureCipher.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
+
+namespace {
+// In one of the search paths: a file of the program's own asset set, which it trusts.
+bool inAssetSet(const std::string& path, const std::vector<std::string>& searchPaths) {
+    const std::string normal = std::filesystem::path(path).lexically_normal().string();
+    for (const std::string& dir : searchPaths) {
+        const std::string root = std::filesystem::path(dir).lexically_normal().string();
+        if (!root.empty() && normal.compare(0, root.size(), root) == 0) return true;
+    }
+    return false;
+}
+
+bool refused(const std::string& name, const std::string& refusal) {
+    if (refusal.empty()) return false;
+    ENGINE_LOG("Picture %s refused: %s", name.c_str(), refusal.c_str());
+    return true;
+}
+
+uintmax_t sizeOnDisk(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(path, ec);
+    return ec ? 0 : bytes;
+}
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache cache;
@@ -20,11 +48,15 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (found != m_textures.end()) return found->second;
 
     Graphics* g = Director::getInstance()->getGraphics();
+    const bool outside = !inAssetSet(path, fu->searchPaths());
+    // A picture from outside is refused by its size on disk before it is read, then by its header.
+    if (outside && refused(name, PictureCheck::refusalForSize(sizeOnDisk(path)))) return nullptr;
     auto data = fu->getDataFromFile(path);
     if (!data || !g) {
         ENGINE_LOG("Texture %s: cannot read the file", name.c_str());
         return nullptr;
     }
+    if (outside && refused(name, PictureCheck::refusal(*data))) return nullptr;
     if (TextureCipher::isProtected(*data)) {
         auto plain = TextureCipher::hasKey() ? TextureCipher::decrypt(*data) : std::nullopt;
         if (!plain) {
