@@ -322,3 +322,30 @@ TEST(MoreGames, TheOpenPanelShowsTheDownloadedIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG of under a megabyte whose header declares 16000 x 16000 pixels (a gigabyte decoded).
+std::string BombIcon() {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0", 29);
+    return png + std::string(1000000 - png.size(), '\0');
+}
+
+TEST(MoreGames, BombIconsAreRefusedOnceAndTheRowsKeepTheirDefaultPicture) {
+    const std::vector<std::string> names = {"bomb1", "bomb2", "bomb3"};
+    std::map<std::string, std::string> icons;
+    for (const auto& n : names) icons[n + ".png"] = BombIcon();
+    Promoted promoted(names, "", icons);
+    promoted.start();
+    ProgramHarness& p = promoted.program;
+    EXPECT_EQ(p.readFile("icons/bomb1.png").size(), BombIcon().size());
+
+    p.run("tap more\nwait 2000\n");
+    int refusals = 0;
+    for (const auto& line : p.logLines()) refusals += line.find("refused: 16000 x 16000 pixels") != std::string::npos;
+    EXPECT_EQ(refusals, 3);  // once per row, not once per frame
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Row(p.panel(), i)->getChildByTag(kIconTag), nullptr) << i;
+    EXPECT_EQ(promoted.server.received().size(), 1 + names.size());  // the rows ask for nothing more
+}
+
+}  // namespace

@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
+#include "engine/base/Platform.h"
 #include "engine/net/HttpClient.h"
 #include "platform/MyUtils.h"
 #include "platform/StageManager.h"
 #include "promo/Context.h"
+#include "promo/PromoLimits.h"
 #include "tests/promo/ProgramHarness.h"
 #include "tests/promo/TlsServer.h"
 #include "tests/support/LocalHttpServer.h"
@@ -163,6 +166,76 @@ TEST_F(NetworkFault, EveryStartUpHandsOverInBoundedTimeAndWritesOnlyIcons) {
         EXPECT_EQ(StageManager::getListGame(), cached);
         for (const std::string& path : WrittenOutsideIcons(before, p.dataDir()))
             EXPECT_TRUE(ownWrites.count(path)) << "written outside the icon folder: " << path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One frame that waits for every reply except those of `stalled`, which never answers: the frame clock
+// goes on while its requests hang, as it does in a window.
+void FrameBeside(const LocalHttpServer& stalled) {
+    engine::HttpClient* http = engine::HttpClient::getInstance();
+    while (http->pendingCount() > stalled.received().size()) {
+        std::this_thread::sleep_for(1ms);
+        http->dispatchReplies();
+    }
+    engine::Platform::stepFrame();
+}
+
+class SplashBudget : public testing::Test {
+protected:
+    // Far above the test's length: no stalled request gives up on its own while the frames run.
+    void SetUp() override { MyUtils::requestTimeouts = {5, 600, 900}; }
+    void TearDown() override { MyUtils::requestTimeouts = {}; }
+};
+
+TEST_F(SplashBudget, StalledIconsHandOverWhenTheBudgetIsSpentAndAskOnlyAFewAtATime) {
+    LocalHttpServer stalled;
+    std::string games;
+    for (size_t i = 0; i < promo::kMaxPromotedGames; ++i) {
+        const std::string icon = "/icon" + std::to_string(i) + ".png";
+        stalled.route(icon, Reply::silent());
+        games += std::string(games.empty() ? "" : ",") + R"({"name":"g","icon":")" + stalled.url(icon) + R"("})";
+    }
+    {
+        ProgramHarness p;  // both endpoints refuse: the kept document names the icons
+        StageManager::saveGame((R"({"bannerId":"banner-cached","moreGame":[)" + games + "]}").c_str());
+        p.launch();
+        const int budgetFrames = static_cast<int>(promo::kSplashBudgetSeconds * 60);
+        int frames = 0;
+        for (; !p.console() && frames < 2 * budgetFrames; ++frames) FrameBeside(stalled);
+        std::printf("[ fault    ] %zu stalled icons: handed over after %d frames (%.2f s on the frame clock), "
+                    "%zu requests\n",
+                    promo::kMaxPromotedGames, frames, frames / 60.0, stalled.received().size());
+        ASSERT_NE(p.console(), nullptr);
+        EXPECT_GE(frames, budgetFrames);
+        EXPECT_LE(frames, budgetFrames + 2);
+        EXPECT_EQ(stalled.received().size(), promo::kIconsAtOnce);
+        EXPECT_EQ(p.logCount("Splash budget spent: the console takes over"), 1);
+        EXPECT_EQ(p.logCount("process json"), 1);
+        EXPECT_EQ(p.logCount("No Response"), 0);
+        EXPECT_EQ(Context::getInstance()->bannerId, "banner-cached");
+    }
+}
+
+TEST_F(SplashBudget, AStalledConfigurationGivesWayToTheKeptDocumentAtTheBudget) {
+    LocalHttpServer stalled;
+    stalled.route("/config", Reply::silent());
+    {
+        ProgramHarness p;
+        Context::configUrl = stalled.url("/config");
+        StageManager::saveGame(R"({"bannerId":"banner-cached"})");
+        p.launch();
+        int frames = 0;
+        for (; !p.console() && frames < 1000; ++frames) FrameBeside(stalled);
+        ASSERT_NE(p.console(), nullptr);
+        EXPECT_LE(frames, static_cast<int>(promo::kSplashBudgetSeconds * 60) + 2);
+        EXPECT_EQ(Context::getInstance()->bannerId, "banner-cached");
+        // The configuration that never came is not waited for again, and the backup route is not taken.
+        EXPECT_EQ(stalled.received().size(), 1u);
+        EXPECT_EQ(p.logCount("process json"), 1);
     }
 }
 
