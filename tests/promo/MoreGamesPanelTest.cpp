@@ -348,4 +348,27 @@ TEST(MoreGames, BombIconsAreRefusedOnceAndTheRowsKeepTheirDefaultPicture) {
     EXPECT_EQ(promoted.server.received().size(), 1 + names.size());  // the rows ask for nothing more
 }
 
+TEST(MoreGames, ALongListMakesTheTextsOfTheRowsInViewOnlyAndCaptionsStopAtTheRowsEdge) {
+    std::vector<std::string> names = {std::string(200, 'W')};
+    for (int i = 1; i < 40; ++i) names.push_back("game" + std::to_string(i));
+    Promoted promoted(names);
+    promoted.start();
+    ProgramHarness& p = promoted.program;
+    p.run("tap more\nwait 300\n");
+    GameLayerItem* first = Row(p.panel(), 0);
+    ASSERT_EQ(Texts(first).size(), 2u);
+    for (const engine::Node* n : first->getChildren()) {
+        if (dynamic_cast<const engine::Label*>(n)) {
+            EXPECT_LE(n->getPositionX() + n->getContentSize().width, first->getContentSize().width);
+        }
+    }
+    EXPECT_TRUE(Texts(Row(p.panel(), 39)).empty());
+
+    // Scrolled to the end, the last rows have theirs.
+    const engine::Vec2 c = Centre(p.panel()->getList());
+    p.run("touch down " + At(c) + "\ntouch move " + At({c.x, c.y + 2500}) + "\ntouch move " + At({c.x, c.y + 5000}) +
+          "\ntouch up " + At({c.x, c.y + 5000}) + "\nwait 500\n");
+    EXPECT_EQ(Texts(Row(p.panel(), 39)), (std::vector<std::string>{"Download Now", "About game39"}));
+}
+
 }  // namespace
