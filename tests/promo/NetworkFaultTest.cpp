@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -236,6 +237,57 @@ TEST_F(SplashBudget, AStalledConfigurationGivesWayToTheKeptDocumentAtTheBudget) 
         // The configuration that never came is not waited for again, and the backup route is not taken.
         EXPECT_EQ(stalled.received().size(), 1u);
         EXPECT_EQ(p.logCount("process json"), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Games(size_t count, const std::function<std::string(size_t)>& game) {
+    std::string list;
+    for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + game(i);
+    return R"({"moreGame":[)" + list + "]}";
+}
+
+TEST_F(NetworkFault, HostileListsAndBombIconsHandOverAndOpenABoundedPanel) {
+    std::string bomb("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0", 29);
+    bomb += std::string(1000000 - bomb.size(), '\0');  // 1 MB declaring 16000 x 16000 pixels
+    LocalHttpServer server;
+    for (int i = 0; i < 3; ++i) server.route("/bomb" + std::to_string(i) + ".png", Reply::answer(200, bomb));
+    const size_t cap = engine::HttpClient::kDefaultMaxBodyBytes;
+    const std::string entry = R"({"name":"g","icon":")" + server.url("/") + R"("})";  // names no icon file
+    struct Case {
+        const char* name;
+        std::string document;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"3 bomb icons", Games(3, [&](size_t i) {
+             return R"({"name":"b","icon":")" + server.url("/bomb" + std::to_string(i) + ".png") + R"("})";
+         }), 3},
+        {"4 MB list of games", Games((cap - 64) / (entry.size() + 1), [&](size_t) { return entry; }),
+         promo::kMaxPromotedGames},
+        {"one 4 MB caption", Games(1, [&](size_t) { return R"({"description":")" + std::string(cap - 64, 'W') + "\"}"; }),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.document.size(), cap);
+        server.route("/config", Reply::answer(200, c.document));
+        ProgramHarness p;
+        Context::configUrl = server.url("/config");
+        const auto start = std::chrono::steady_clock::now();
+        p.launch();
+        ASSERT_TRUE(p.untilConsole());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const auto opening = std::chrono::steady_clock::now();
+        const std::string out = p.run("tap more\nframes 1\ndump\n");
+        const std::chrono::duration<double> opened = std::chrono::steady_clock::now() - opening;
+        std::printf("[ fault    ] %-24s handed over after %.2f s; panel of %zu rows open in %.3f s\n", c.name,
+                    took.count(), c.rows, opened.count());
+        EXPECT_LT(took, kHandOverBound);
+        EXPECT_NE(out.find("panel open " + std::to_string(c.rows) + " rows\n"), std::string::npos) << out;
     }
 }
 
