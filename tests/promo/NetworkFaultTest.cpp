@@ -231,6 +231,8 @@ TEST_F(SplashBudget, AStalledConfigurationGivesWayToTheKeptDocumentAtTheBudget) 
         p.launch();
         int frames = 0;
         for (; !p.console() && frames < 1000; ++frames) FrameBeside(stalled);
+        std::printf("[ fault    ] stalled configuration: handed over after %d frames (%.2f s on the frame clock)\n",
+                    frames, frames / 60.0);
         ASSERT_NE(p.console(), nullptr);
         EXPECT_LE(frames, static_cast<int>(promo::kSplashBudgetSeconds * 60) + 2);
         EXPECT_EQ(Context::getInstance()->bannerId, "banner-cached");
