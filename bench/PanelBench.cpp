@@ -16,6 +16,7 @@
 #include "promo/MoreGame.h"
 #include "promo/PromoLimits.h"
 #include "tests/support/ConsoleHarness.h"
+#include "tests/support/PngHeader.h"
 
 namespace {
 
@@ -73,9 +74,7 @@ void ClosePanel(Context* context) {
 void BM_OpenPanel(benchmark::State& state) {
     const auto which = static_cast<Document>(state.range(0));
     ConsoleHarness harness;
-    // A picture file of under a megabyte that declares 16000 x 16000 pixels.
-    std::string bomb("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0", 29);
-    bomb += std::string(1000000 - bomb.size(), '\0');
+    const std::string bomb = PngDeclaring(16000, 16000, 1000000);
     std::filesystem::create_directories(harness.dataDir() + "icons");
     for (int i = 0; i < 5; ++i) harness.writeDataFile("icons/bomb" + std::to_string(i) + ".png", bomb);
     const std::string document = Build(which);

@@ -11,6 +11,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/render/Graphics.h"
 #include "tests/support/ConsoleHarness.h"
+#include "tests/support/PngHeader.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ std::string Picture(Format format, int w, int h, const std::string& path) {
     return Read(path);
 }
 
-// A PNG signature and header declaring a picture of gigabytes, in 33 bytes.
-std::string PngBomb(unsigned w, unsigned h) {
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (unsigned v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
-    return png + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
-}
-
 TEST(PictureCheck, PicturesFromOutsideAreRefusedPastTheirSizeOrByteLimits) {
     ConsoleHarness h{1767225600, false};
     const int side = PictureCheck::kMaxSidePixels;
@@ -65,7 +58,7 @@ TEST(PictureCheck, PicturesFromOutsideAreRefusedPastTheirSizeOrByteLimits) {
         {"png-too-high.png", "", Format::Png, side, side + 1, "512 x 513 pixels"},
         {"jpeg-at-limit.jpg", "", Format::Jpeg, side, side, nullptr},
         {"jpeg-too-high.jpg", "", Format::Jpeg, side, side + 1, "512 x 513 pixels"},
-        {"bomb.png", PngBomb(16000, 16000), Format::Png, 0, 0, "16000 x 16000 pixels"},
+        {"bomb.png", PngDeclaring(16000, 16000), Format::Png, 0, 0, "16000 x 16000 pixels"},
         {"bytes-at-limit.png", padded(PictureCheck::kMaxFileBytes), Format::Png, 0, 0, nullptr},
         {"bytes-past-limit.png", padded(PictureCheck::kMaxFileBytes + 1), Format::Png, 0, 0, "byte limit"},
         {"bitmap.bmp", "", Format::Bmp, 16, 16, "not a PNG or JPEG"},

@@ -23,6 +23,7 @@
 #include "promo/MoreGame.h"
 #include "tests/promo/ProgramHarness.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PngHeader.h"
 
 namespace {
 
@@ -326,10 +327,7 @@ TEST(MoreGames, TheOpenPanelShowsTheDownloadedIcons) {
 namespace {
 
 // A PNG of under a megabyte whose header declares 16000 x 16000 pixels (a gigabyte decoded).
-std::string BombIcon() {
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0", 29);
-    return png + std::string(1000000 - png.size(), '\0');
-}
+std::string BombIcon() { return PngDeclaring(16000, 16000, 1000000); }
 
 TEST(MoreGames, BombIconsAreRefusedOnceAndTheRowsKeepTheirDefaultPicture) {
     const std::vector<std::string> names = {"bomb1", "bomb2", "bomb3"};

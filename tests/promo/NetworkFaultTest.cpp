@@ -22,6 +22,7 @@
 #include "tests/promo/ProgramHarness.h"
 #include "tests/promo/TlsServer.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PngHeader.h"
 
 namespace {
 
@@ -253,8 +254,7 @@ std::string Games(size_t count, const std::function<std::string(size_t)>& game) 
 }
 
 TEST_F(NetworkFault, HostileListsAndBombIconsHandOverAndOpenABoundedPanel) {
-    std::string bomb("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0", 29);
-    bomb += std::string(1000000 - bomb.size(), '\0');  // 1 MB declaring 16000 x 16000 pixels
+    const std::string bomb = PngDeclaring(16000, 16000, 1000000);
     LocalHttpServer server;
     for (int i = 0; i < 3; ++i) server.route("/bomb" + std::to_string(i) + ".png", Reply::answer(200, bomb));
     const size_t cap = engine::HttpClient::kDefaultMaxBodyBytes;
