@@ -13,13 +13,18 @@
 namespace engine {
 
 namespace {
-// In one of the search paths: a file of the program's own asset set, which it trusts.
-bool inAssetSet(const std::string& path, const std::vector<std::string>& searchPaths) {
+bool under(const std::string& normalPath, const std::string& dir) {
+    const std::string root = std::filesystem::path(dir).lexically_normal().string();
+    return !root.empty() && normalPath.compare(0, root.size(), root) == 0;
+}
+
+// In one of the search paths and not in the writable directory (which a data folder inside the assets
+// would put there): a file of the program's own asset set, which it trusts.
+bool inAssetSet(const std::string& path, const FileUtils& files) {
     const std::string normal = std::filesystem::path(path).lexically_normal().string();
-    for (const std::string& dir : searchPaths) {
-        const std::string root = std::filesystem::path(dir).lexically_normal().string();
-        if (!root.empty() && normal.compare(0, root.size(), root) == 0) return true;
-    }
+    if (under(normal, files.getWritablePath())) return false;
+    for (const std::string& dir : files.searchPaths())
+        if (under(normal, dir)) return true;
     return false;
 }
 
@@ -48,7 +53,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     if (found != m_textures.end()) return found->second;
 
     Graphics* g = Director::getInstance()->getGraphics();
-    const bool outside = !inAssetSet(path, fu->searchPaths());
+    const bool outside = !inAssetSet(path, *fu);
     // A picture from outside is refused by its size on disk before it is read, then by its header.
     if (outside && refused(name, PictureCheck::refusalForSize(sizeOnDisk(path)))) return nullptr;
     auto data = fu->getDataFromFile(path);
