@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MoreGame* panel = MoreGame::createWithColor(engine::Color4B(241, 208, 26, 200));
         if (!panel || panel->getList()->getItems().size() != context->listGameAds.size()) std::abort();
         for (engine::Node* holder : panel->getList()->getItems())
-            if (auto* row = dynamic_cast<GameLayerItem*>(holder->getChildren().front())) row->showTexts();
+            if (auto* row = dynamic_cast<GameLayerItem*>(holder->getChildren().front())) row->showContent();
     }
     engine::AutoreleasePool::getInstance()->drain();
     return 0;

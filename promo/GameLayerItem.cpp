@@ -60,9 +60,9 @@ bool GameLayerItem::initRow(GameAds* record, const engine::Color4B& colour) {
     return true;
 }
 
-void GameLayerItem::showTexts() {
-    if (m_textsShown) return;
-    m_textsShown = true;
+void GameLayerItem::showContent() {
+    if (m_contentShown) return;
+    m_contentShown = true;
     const float width = getContentSize().width;
     engine::Label* action = engine::Label::createWithTTF(installed ? "Play Now" : "Download Now", kFont, 32);
     action->setTextColor(engine::Color4B(238, 104, 38, 255));
@@ -96,7 +96,7 @@ void GameLayerItem::onExit() {
 }
 
 void GameLayerItem::onAppear(float dt) {
-    if (iconShown || m_iconUnusable) return;
+    if (iconShown || m_iconUnusable || !m_contentShown) return;
     try {
         const std::string path = IconFile::pathFor(iconFile);
         if (path.empty()) {

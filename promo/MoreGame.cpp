@@ -94,15 +94,15 @@ bool MoreGame::initPanel(const engine::Color4B& colour) {
     return true;
 }
 
-// Rows within a list's height of the visible part get their texts; the list scrolls by no more than
-// that in a frame.
+// Rows within a list's height of the visible part get their texts and icons; the list scrolls by no
+// more than that in a frame.
 void MoreGame::showRowsInView() {
     const float offset = m_list->getScrollOffset(), view = m_list->getContentSize().height;
     float top = 0;
     for (engine::Node* holder : m_list->getItems()) {
         const float height = holder->getContentSize().height;
         if (top + height > offset - view && top < offset + 2 * view && !holder->getChildren().empty())
-            if (auto* row = dynamic_cast<GameLayerItem*>(holder->getChildren().front())) row->showTexts();
+            if (auto* row = dynamic_cast<GameLayerItem*>(holder->getChildren().front())) row->showContent();
         top += height + m_list->getItemsMargin();
     }
 }

@@ -346,7 +346,7 @@ TEST(MoreGames, BombIconsAreRefusedOnceAndTheRowsKeepTheirDefaultPicture) {
     EXPECT_EQ(promoted.server.received().size(), 1 + names.size());  // the rows ask for nothing more
 }
 
-TEST(MoreGames, ALongListMakesTheTextsOfTheRowsInViewOnlyAndCaptionsStopAtTheRowsEdge) {
+TEST(MoreGames, ALongListMakesTheContentOfTheRowsNearTheViewOnlyAndCaptionsStopAtTheRowsEdge) {
     std::vector<std::string> names = {std::string(200, 'W')};
     for (int i = 1; i < 40; ++i) names.push_back("game" + std::to_string(i));
     Promoted promoted(names);
@@ -361,6 +361,10 @@ TEST(MoreGames, ALongListMakesTheTextsOfTheRowsInViewOnlyAndCaptionsStopAtTheRow
         }
     }
     EXPECT_TRUE(Texts(Row(p.panel(), 39)).empty());
+    // Nor does it ask again for its missing icon, which the start-up asked for once.
+    int asked = 0;
+    for (const auto& r : promoted.server.received()) asked += r.target == "/i/game39.png";
+    EXPECT_EQ(asked, 1);
 
     // Scrolled to the end, the last rows have theirs.
     const engine::Vec2 c = Centre(p.panel()->getList());
