@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/Director.h"
+#include "engine/base/Platform.h"
 #include "engine/core/Log.h"
 
 namespace fuzz {
@@ -22,6 +24,19 @@ const std::string& scratchDir() {
 void silenceLog() {
     engine::Log::setQuiet(true);
     engine::Log::setSink([](const std::string&, const std::string&) {});
+}
+
+void startHeadless() {
+    static const bool started = [] {
+        scratchDir();
+        engine::FileUtils::getInstance()->setSearchPaths({BRICKBOX_RESOURCES_DIR});
+        engine::PlatformOptions options;
+        options.headless = true;
+        if (!engine::Platform::start(options)) std::abort();
+        engine::Director::getInstance()->setDesignResolutionSize(640, 1136);
+        return true;
+    }();
+    (void)started;
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {

@@ -10,6 +10,8 @@ namespace fuzz {
 // "/tmp/brickbox-fuzz-XXXXXX/", created on first use and made the engine's writable directory.
 const std::string& scratchDir();
 void silenceLog();
+// The headless platform with the program's asset set, for targets that load pictures or build nodes.
+void startHeadless();
 void writeFile(const std::string& path, const uint8_t* data, size_t size);
 
 }  // namespace fuzz

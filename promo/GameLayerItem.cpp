@@ -21,6 +21,8 @@ constexpr int kIconTag = 10;
 constexpr float kRowHeight = 120;
 constexpr float kPicture = 100;
 constexpr float kTapSlop = 20;
+constexpr float kCaptionLeft = 120;
+constexpr float kCaptionRightMargin = 10;
 constexpr float kFirstRetrySeconds = 1;
 constexpr float kLongestRetrySeconds = 60;
 const char* const kFont = "fonts/arial.ttf";
@@ -55,17 +57,24 @@ bool GameLayerItem::initRow(GameAds* record, const engine::Color4B& colour) {
         PlacePicture(picture);
         addChild(picture);
     }
+    return true;
+}
+
+void GameLayerItem::showContent() {
+    if (m_contentShown) return;
+    m_contentShown = true;
+    const float width = getContentSize().width;
     engine::Label* action = engine::Label::createWithTTF(installed ? "Play Now" : "Download Now", kFont, 32);
     action->setTextColor(engine::Color4B(238, 104, 38, 255));
     action->setAnchorPoint(engine::Vec2(0, 0));
     action->setPosition(120, 10);
     addChild(action);
-    engine::Label* caption = engine::Label::createWithTTF(record->description, kFont, 30);
+    engine::Label* caption = engine::Label::createWithTTF(gameAds->description, kFont, 30);
+    caption->setMaxWidth(width - kCaptionLeft - kCaptionRightMargin);  // a longer one would be drawn off the row
     caption->setTextColor(engine::Color4B(255, 255, 255, 255));
     caption->setAnchorPoint(engine::Vec2(0, 1));
-    caption->setPosition(120, 110);
+    caption->setPosition(kCaptionLeft, 110);
     addChild(caption);
-    return true;
 }
 
 void GameLayerItem::onEnter() {
@@ -87,7 +96,7 @@ void GameLayerItem::onExit() {
 }
 
 void GameLayerItem::onAppear(float dt) {
-    if (iconShown || m_iconUnusable) return;
+    if (iconShown || m_iconUnusable || !m_contentShown) return;
     try {
         const std::string path = IconFile::pathFor(iconFile);
         if (path.empty()) {

@@ -19,6 +19,9 @@ public:
     static GameLayerItem* createAds(GameAds* gameAds, const engine::Color4B& colour);
 
     void onAppear(float dt);
+    // The call to action, the caption and (from the next check on) the icon: the panel asks for them
+    // once the row comes near its view, so that a long list costs only the rows that are seen.
+    void showContent();
     void onImageDownloaded(engine::HttpClient* client, engine::HttpResponse* response);
     virtual bool onTouchBegan(engine::Touch* touch);
     virtual void onTouchMoved(engine::Touch* touch);
@@ -47,4 +50,5 @@ private:
     float m_retryDelay = 0;  // grows with each failed request, so a failing server is not asked every frame
     float m_retryWait = 0;
     bool m_listening = false;
+    bool m_contentShown = false;
 };

@@ -18,8 +18,8 @@
 
 namespace {
 constexpr char kStartKey[] = "start";
+constexpr char kBudgetKey[] = "splash budget";
 
-// The body as text up to its first zero byte; empty for a missing or failed reply.
 // The reply's text up to its first zero byte; empty for a missing or failed reply, and for an error
 // raised while reading it (which then takes the same road as a failed reply).
 std::string BodyText(const engine::HttpResponse* response) {
@@ -85,6 +85,7 @@ bool LoadingScene::init() {
     context->packageName = NativeUtils::getPackageName();
     if (context->packageName.empty()) context->packageName = build::kPackageId;
     schedule([this](float dt) { start(dt); }, kStartKey);
+    schedule([this](float dt) { countSplashTime(dt); }, kBudgetKey);
     return true;
 }
 
@@ -132,7 +133,7 @@ void LoadingScene::getBackupGame(const std::string& address) {
 }
 
 void LoadingScene::onNewGameRequested(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!isRunning()) return;  // the chain of a screen that is gone
+    if (!isRunning() || m_handedOver) return;  // the chain of a screen that is gone
     const std::string body = BodyText(response);
     if (body.empty())
         getBackupLink();
@@ -141,7 +142,7 @@ void LoadingScene::onNewGameRequested(engine::HttpClient*, engine::HttpResponse*
 }
 
 void LoadingScene::onGetLinkBackupRequested(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!isRunning()) return;
+    if (!isRunning() || m_handedOver) return;
     std::string url;
     try {
         url = backupGameAddress(BodyText(response));
@@ -156,7 +157,7 @@ void LoadingScene::onGetLinkBackupRequested(engine::HttpClient*, engine::HttpRes
 }
 
 void LoadingScene::onGetGameBackupRequested(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!isRunning()) return;
+    if (!isRunning() || m_handedOver) return;
     const std::string body = BodyText(response);
     if (body.empty())
         processDownloadFail();
@@ -176,6 +177,7 @@ void LoadingScene::processDownloadFail() {
 void LoadingScene::goToGame() {
     if (m_handedOver) return;
     m_handedOver = true;
+    unschedule(kBudgetKey);
     engine::RefPtr<LoadingScene> keep(this);  // replacing the screen releases this layer
     Context* context = Context::getInstance();
     NativeUtils::initTracker(context->analyticId.c_str());

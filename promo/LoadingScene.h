@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ class Context;
 
 // The first screen: a splash while the remote configuration is fetched (with its backup route and the
 // cached document as fallbacks) and the promoted games' icons are downloaded; then the host services
-// start and the console takes over. The chain keeps at most one request outstanding.
+// start and the console takes over, within a fixed budget of frame time. The configuration part keeps
+// at most one request outstanding; icons come a few at a time.
 class LoadingScene : public engine::Layer {
 public:
     static engine::Scene* scene();
@@ -35,16 +37,19 @@ public:
 
     // The document step alone, without the chain around it: a configuration document's values go into
     // the context and its games' icon addresses onto the queue. Unusable: not JSON, or a key of the
-    // wrong kind (what came before it stays applied); Skipped: "code" not positive.
-    enum class DocumentStep { Unusable, Skipped, Applied };
+    // wrong kind (what came before it stays applied); Skipped: "code" not positive; Bounded: applied,
+    // with games past the cap dropped or texts cut (one log line says how many).
+    enum class DocumentStep { Unusable, Skipped, Applied, Bounded };
     static DocumentStep applyListGame(const char* text, Context& context, std::vector<std::string>& icons);
     // The backup configuration's address from a backup-link document; empty when there is none.
     static std::string backupGameAddress(const std::string& body);
-    void downloadImage(const std::string& address);
+    // Starts icon requests from the front of the queue while fewer than a few are in flight; hands over
+    // once all are done or the budget is spent.
+    void downloadImage();
     void onImageDownloaded(engine::HttpClient* client, engine::HttpResponse* response);
     void goToGame();
 
-    std::deque<std::string> iconUrls;  // still to fetch; the front one is in hand
+    std::deque<std::string> iconUrls;  // still to ask for, in document order
     std::string query;
 
 protected:
@@ -54,11 +59,16 @@ private:
     using Handler = void (LoadingScene::*)(engine::HttpClient*, engine::HttpResponse*);
     // False when the request could not even be issued.
     bool send(const std::string& url, const std::string& tag, Handler handler);
-    bool requestIcon(const std::string& address);
+    void requestIcon(const std::string& address);
+    void countSplashTime(float dt);
 
     // The document kept by earlier runs, read at creation: a received one stored before the fallback
     // must not stand in for it.
     std::string m_cachedDocument;
     bool m_cacheUsed = false;
     bool m_handedOver = false;
+    bool m_iconStage = false;
+    std::set<std::string> m_iconsInFlight;  // their files' paths
+    float m_splashSeconds = 0;
+    bool m_budgetSpent = false;
 };

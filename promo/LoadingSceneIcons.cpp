@@ -1,46 +1,59 @@
-// The icon stretch of the start-up chain: each promoted game's icon into its file, one at a time.
+// The icon stretch of the start-up chain: each promoted game's icon into its file, a few side by side,
+// for as long as the splash budget lasts.
 #include "engine/core/Log.h"
 #include "engine/net/HttpResponse.h"
 #include "platform/MyUtils.h"
 #include "promo/IconFile.h"
 #include "promo/LoadingScene.h"
+#include "promo/PromoLimits.h"
 
-void LoadingScene::downloadImage(const std::string& address) {
-    std::string next = address;
-    // Icons already on disk (or that may not be stored) are passed over without a request.
-    while (!requestIcon(next)) {
-        if (!iconUrls.empty()) iconUrls.pop_front();
-        if (iconUrls.empty()) {
-            goToGame();
-            return;
-        }
-        next = iconUrls.front();
+void LoadingScene::downloadImage() {
+    if (m_handedOver) return;
+    m_iconStage = true;
+    while (!m_budgetSpent && m_iconsInFlight.size() < promo::kIconsAtOnce && !iconUrls.empty()) {
+        const std::string address = iconUrls.front();
+        iconUrls.pop_front();
+        requestIcon(address);
     }
+    if (m_budgetSpent || (iconUrls.empty() && m_iconsInFlight.empty())) goToGame();
 }
 
-bool LoadingScene::requestIcon(const std::string& address) {
+void LoadingScene::requestIcon(const std::string& address) {
     try {
         const std::string path = IconFile::pathFor(MyUtils::string_base_name(address));
         if (path.empty()) {
             ENGINE_LOG("Icon name refused; the game keeps its default picture");
-            return false;
+            return;
         }
-        if (IconFile::exists(path)) return false;
-        return send(address, path, &LoadingScene::onImageDownloaded);
+        // Already on disk, or on its way under another address with the same file name.
+        if (IconFile::exists(path) || m_iconsInFlight.count(path)) return;
+        if (send(address, path, &LoadingScene::onImageDownloaded)) m_iconsInFlight.insert(path);
     } catch (...) {
-        return false;
+        // Passed over like an icon on disk: its row asks for it again.
     }
 }
 
 void LoadingScene::onImageDownloaded(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!isRunning()) return;
-    if (!iconUrls.empty()) iconUrls.pop_front();
-    if (!response || !response->isSucceed())
-        ENGINE_LOG("No Response");
-    else
+    // An icon that comes after the hand-over is still kept; only the chain is over.
+    const bool chainGoesOn = isRunning() && !m_handedOver;
+    if (response) m_iconsInFlight.erase(response->getHttpRequest()->getTag());
+    if (!response || !response->isSucceed()) {
+        if (chainGoesOn) ENGINE_LOG("No Response");
+    } else {
         IconFile::save(response->getHttpRequest()->getTag(), response->getResponseData());
-    if (iconUrls.empty())
+    }
+    if (chainGoesOn) downloadImage();
+}
+
+void LoadingScene::countSplashTime(float dt) {
+    m_splashSeconds += dt;
+    if (m_splashSeconds < promo::kSplashBudgetSeconds || m_handedOver) return;
+    ENGINE_LOG("Splash budget spent: the console takes over");
+    m_budgetSpent = true;
+    // Whatever is still on its way counts as failed: a configuration gives way to the kept document,
+    // whose icons are not waited for.
+    if (m_iconStage)
         goToGame();
     else
-        downloadImage(iconUrls.front());
+        processDownloadFail();
 }

@@ -13,6 +13,7 @@
 #include "promo/GameLayerItem.h"
 
 namespace {
+constexpr char kRowsKey[] = "rows in view";
 constexpr int kDimmingTag = 100;
 constexpr float kTitleHeight = 100;
 constexpr float kAnimationSeconds = 0.2f;
@@ -85,11 +86,27 @@ bool MoreGame::initPanel(const engine::Color4B& colour) {
         m_list->insertCustomItem(holder, i);
     }
 
+    showRowsInView();
+    schedule([this](float) { showRowsInView(); }, kRowsKey);
+
     // The card itself takes the touches that its controls leave, so nothing under it reacts.
     auto listener = std::make_shared<engine::TouchListener>();
     listener->onTouchBegan = [this](engine::Touch* t) { return hitTest(t->getLocation()); };
     engine::Director::getInstance()->getEventDispatcher()->addTouchListener(listener, this);
     return true;
+}
+
+// Rows within a list's height of the visible part get their texts and icons; the list scrolls by no
+// more than that in a frame.
+void MoreGame::showRowsInView() {
+    const float offset = m_list->getScrollOffset(), view = m_list->getContentSize().height;
+    float top = 0;
+    for (engine::Node* holder : m_list->getItems()) {
+        const float height = holder->getContentSize().height;
+        if (top + height > offset - view && top < offset + 2 * view && !holder->getChildren().empty())
+            if (auto* row = dynamic_cast<GameLayerItem*>(holder->getChildren().front())) row->showContent();
+        top += height + m_list->getItemsMargin();
+    }
 }
 
 void MoreGame::showMoreGame() {

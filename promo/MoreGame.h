@@ -32,6 +32,7 @@ protected:
 private:
     bool initPanel(const engine::Color4B& colour);
     void onCloseFinished();
+    void showRowsInView();
 
     engine::ListView* m_list = nullptr;
     engine::Button* m_close = nullptr;

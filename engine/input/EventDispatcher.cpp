@@ -107,7 +107,10 @@ namespace {
 template <typename Listener, typename Call>
 void callBound(const std::vector<std::pair<std::shared_ptr<Listener>, Node*>>& bound, const Call& call) {
     auto listeners = bound;
-    for (auto& [l, node] : listeners) {
+    for (auto& entry : listeners) {
+        // Named, not a structured binding: clang 14 cannot capture those in a lambda.
+        const auto& l = entry.first;
+        Node* node = entry.second;
         const bool stillBound =
             std::any_of(bound.begin(), bound.end(), [&](const auto& b) { return b.first == l; });
         if (!stillBound || !node->isRunning()) continue;

@@ -36,12 +36,18 @@ void Label::setFontSize(float size) {
     render();
 }
 
+void Label::setMaxWidth(float points) {
+    if (points == m_maxWidth) return;
+    m_maxWidth = points;
+    render();
+}
+
 void Label::render() {
     markDirty();
     m_texture.reset();
     Size size;
     if (Graphics* g = Director::getInstance()->getGraphics()) {
-        m_texture = g->renderText(m_fontPath, m_fontSize, m_color, m_text, size);
+        m_texture = g->renderText(m_fontPath, m_fontSize, m_color, m_text, m_maxWidth, size);
         ++m_renders;
     }
     setContentSize(size);

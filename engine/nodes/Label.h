@@ -21,6 +21,8 @@ public:
     const Color4B& getTextColor() const { return m_color; }
     void setFontSize(float size);
     float getFontSize() const { return m_fontSize; }
+    // Characters past this many points are not drawn, and cost no texture; 0: no limit.
+    void setMaxWidth(float points);
     unsigned renderCount() const { return m_renders; }
 
     bool drawsSomething() const override { return m_texture != nullptr; }
@@ -35,6 +37,7 @@ private:
     std::string m_fontPath;
     float m_fontSize = 12;
     Color4B m_color{255, 255, 255, 255};
+    float m_maxWidth = 0;
     std::shared_ptr<Texture> m_texture;
     unsigned m_renders = 0;
 };

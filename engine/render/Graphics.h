@@ -29,8 +29,9 @@ public:
 
     virtual std::shared_ptr<Texture> createTexture(const std::vector<unsigned char>& encodedImage) = 0;
     // A texture holding the text, or null (unreadable font, empty text). size receives its extent in points.
+    // With maxWidth above 0 only the characters that fit in that many points are drawn.
     virtual std::shared_ptr<Texture> renderText(const std::string& fontPath, float fontSize, Color4B color,
-                                                const std::string& text, Size& size) = 0;
+                                                const std::string& text, float maxWidth, Size& size) = 0;
 
     virtual void setDesignSize(const Size& size) = 0;
     virtual Size designSize() const = 0;

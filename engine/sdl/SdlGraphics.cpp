@@ -193,11 +193,21 @@ TTF_Font* SdlGraphics::font(const std::string& path, int size) {
 }
 
 std::shared_ptr<Texture> SdlGraphics::renderText(const std::string& fontPath, float fontSize, Color4B color,
-                                                 const std::string& text, Size& size) {
+                                                 const std::string& text, float maxWidth, Size& size) {
     size = Size();
     TTF_Font* f = font(fontPath, static_cast<int>(std::lround(fontSize)));
     if (!f || text.empty()) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
+    std::string shown = text;
+    int extent = 0, fitting = 0;
+    if (maxWidth > 0 && TTF_MeasureUTF8(f, text.c_str(), static_cast<int>(maxWidth), &extent, &fitting) == 0) {
+        // Counted in characters: the cut goes before the first byte of the first one that does not fit.
+        size_t end = 0;
+        for (int seen = 0; end < shown.size(); ++end)
+            if ((static_cast<unsigned char>(shown[end]) & 0xC0) != 0x80 && seen++ == fitting) break;
+        shown.resize(end);
+        if (shown.empty()) return nullptr;
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, s);
     size = Size(static_cast<float>(s->w), static_cast<float>(s->h));

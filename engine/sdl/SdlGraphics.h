@@ -26,7 +26,7 @@ public:
 
     std::shared_ptr<Texture> createTexture(const std::vector<unsigned char>& encodedImage) override;
     std::shared_ptr<Texture> renderText(const std::string& fontPath, float fontSize, Color4B color,
-                                        const std::string& text, Size& size) override;
+                                        const std::string& text, float maxWidth, Size& size) override;
     void setDesignSize(const Size& size) override { m_design = size; }
     Size designSize() const override { return m_design; }
     bool keepsPixels() const override { return m_surface != nullptr; }

@@ -220,7 +220,7 @@ TEST_F(AssetSetTest, LoosePicturesAndTheFontLoad) {
     }
     Size size;
     const std::string font = engine::FileUtils::getInstance()->fullPathForFilename("fonts/arial.ttf");
-    EXPECT_NE(m_graphics->renderText(font, 14, {0, 0, 0, 255}, "Start/Pause", size), nullptr);
+    EXPECT_NE(m_graphics->renderText(font, 14, {0, 0, 0, 255}, "Start/Pause", 0, size), nullptr);
     EXPECT_GT(size.width, 40);
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(
         engine::FileUtils::getInstance()->fullPathForFilename("fonts/LICENSE-LiberationSans.txt")));

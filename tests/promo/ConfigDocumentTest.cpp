@@ -9,6 +9,8 @@
 #include "platform/StageManager.h"
 #include "promo/Context.h"
 #include "promo/GameAds.h"
+#include "promo/LoadingScene.h"
+#include "promo/PromoLimits.h"
 #include "tests/promo/ProgramHarness.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -125,6 +127,88 @@ TEST(ConfigDocument, HostileIconNamesWriteNothingOutsideTheIconFolder) {
     EXPECT_EQ(icons, (std::set<std::string>{"HighScore.json", "settings.db"}));
     for (const auto& e : std::filesystem::recursive_directory_iterator(p.dataDir()))
         EXPECT_EQ(e.path().filename().string().find('\x01'), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Entries(size_t count, const std::string& description = "d", const std::string& icon = "i.png") {
+    std::string list;
+    for (size_t i = 0; i < count; ++i)
+        list += std::string(list.empty() ? "" : ",") + R"({"name":"g)" + std::to_string(i) + R"(","icon":")" + icon +
+                R"(","description":")" + description + R"("})";
+    return R"({"moreGame":[)" + list + "]}";
+}
+
+TEST(ConfigDocument, GamesAndTheirTextsAreBoundedAtTheirCaps) {
+    const size_t games = promo::kMaxPromotedGames, text = promo::kMaxGameTextBytes,
+                 address = promo::kMaxIconAddressBytes;
+    const std::string euro = "\xE2\x82\xAC";  // three bytes
+    struct Case {
+        const char* what;
+        std::string document;
+        size_t games;
+        size_t descriptionBytes, iconBytes;
+        const char* logLine;  // null: nothing dropped
+    };
+    const Case cases[] = {
+        {"games at the cap", Entries(games), games, 1, 5, nullptr},
+        {"one game past it", Entries(games + 1), games, 1, 5,
+         "Promoted games: 1 past the first 100 dropped, 0 texts cut"},
+        {"text at the cap", Entries(1, std::string(text, 'a')), 1, text, 5, nullptr},
+        {"one byte past it", Entries(1, std::string(text + 1, 'a')), 1, text, 5,
+         "Promoted games: 0 past the first 100 dropped, 1 texts cut"},
+        {"a character across the cap", Entries(1, std::string(text - 1, 'a') + euro), 1, text - 1, 5,
+         "Promoted games: 0 past the first 100 dropped, 1 texts cut"},
+        {"address at its cap", Entries(1, "d", std::string(address, 'i')), 1, 1, address, nullptr},
+        {"address past it", Entries(2, "d", std::string(address + 1, 'i')), 1 + 1, 1, address,
+         "Promoted games: 0 past the first 100 dropped, 2 texts cut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramHarness p;
+        Context* context = Context::getInstance();
+        context->initContext();
+        std::vector<std::string> icons;
+        const auto step = LoadingScene::applyListGame(c.document.c_str(), *context, icons);
+        EXPECT_EQ(step, c.logLine ? LoadingScene::DocumentStep::Bounded : LoadingScene::DocumentStep::Applied);
+        ASSERT_EQ(context->listGameAds.size(), c.games);
+        EXPECT_EQ(icons.size(), c.games);
+        EXPECT_EQ(context->listGameAds.back()->name, "g" + std::to_string(c.games - 1));  // the first ones stay
+        EXPECT_EQ(context->listGameAds.back()->description.size(), c.descriptionBytes);
+        EXPECT_EQ(context->listGameAds.back()->icon.size(), c.iconBytes);
+        EXPECT_EQ(p.logCount(c.logLine ? c.logLine : ""), c.logLine ? 1 : 0);
+        EXPECT_EQ(p.logLines().size(), c.logLine ? 1u : 0u);
+    }
+}
+
+TEST(ConfigDocument, ADocumentPastTheBoundsIsKeptAsItWasApplied) {
+    LocalHttpServer server;
+    const std::string doc = R"({"bannerId":"b\"1","adsType":2,)" +
+                            Entries(promo::kMaxPromotedGames + 5, std::string(promo::kMaxGameTextBytes + 9, 'x')).substr(1);
+    server.route("/config", Reply::answer(200, doc));
+    std::vector<std::string> applied;
+    std::string kept;
+    {
+        ProgramHarness p;
+        Context::configUrl = server.url("/config");
+        p.launch();
+        ASSERT_TRUE(p.untilConsole());
+        applied = Current().games;
+        EXPECT_EQ(applied.size(), promo::kMaxPromotedGames);
+        kept = StageManager::getListGame();
+        EXPECT_LT(kept.size(), doc.size());
+    }
+    // The next start without a network applies the kept document, which is within the bounds.
+    ProgramHarness p;
+    StageManager::saveGame(kept.c_str());
+    p.launch();
+    ASSERT_TRUE(p.untilConsole(400));
+    EXPECT_TRUE(Current().games == applied);
+    EXPECT_EQ(Context::getInstance()->bannerId, "b\"1");
+    EXPECT_EQ(Context::getInstance()->adsType, 2);
+    for (const auto& line : p.logLines()) EXPECT_EQ(line.find("Promoted games:"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "promo/MoreGame.h"
 #include "tests/promo/ProgramHarness.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PngHeader.h"
 
 namespace {
 
@@ -339,6 +340,57 @@ TEST(MoreGames, TheOpenPanelKeepsEveryKeyButEscapeFromTheConsole) {
     EXPECT_NE(out.find("paused 1\n"), std::string::npos);
     EXPECT_LT(out.find("paused 1\n"), second);
     EXPECT_NE(out.find("paused 0\n", second), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG of under a megabyte whose header declares 16000 x 16000 pixels (a gigabyte decoded).
+std::string BombIcon() { return PngDeclaring(16000, 16000, 1000000); }
+
+TEST(MoreGames, BombIconsAreRefusedOnceAndTheRowsKeepTheirDefaultPicture) {
+    const std::vector<std::string> names = {"bomb1", "bomb2", "bomb3"};
+    std::map<std::string, std::string> icons;
+    for (const auto& n : names) icons[n + ".png"] = BombIcon();
+    Promoted promoted(names, "", icons);
+    promoted.start();
+    ProgramHarness& p = promoted.program;
+    EXPECT_EQ(p.readFile("icons/bomb1.png").size(), BombIcon().size());
+
+    p.run("tap more\nwait 2000\n");
+    int refusals = 0;
+    for (const auto& line : p.logLines()) refusals += line.find("refused: 16000 x 16000 pixels") != std::string::npos;
+    EXPECT_EQ(refusals, 3);  // once per row, not once per frame
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Row(p.panel(), i)->getChildByTag(kIconTag), nullptr) << i;
+    EXPECT_EQ(promoted.server.received().size(), 1 + names.size());  // the rows ask for nothing more
+}
+
+TEST(MoreGames, ALongListMakesTheContentOfTheRowsNearTheViewOnlyAndCaptionsStopAtTheRowsEdge) {
+    std::vector<std::string> names = {std::string(200, 'W')};
+    for (int i = 1; i < 40; ++i) names.push_back("game" + std::to_string(i));
+    Promoted promoted(names);
+    promoted.start();
+    ProgramHarness& p = promoted.program;
+    p.run("tap more\nwait 300\n");
+    GameLayerItem* first = Row(p.panel(), 0);
+    ASSERT_EQ(Texts(first).size(), 2u);
+    for (const engine::Node* n : first->getChildren()) {
+        if (dynamic_cast<const engine::Label*>(n)) {
+            EXPECT_LE(n->getPositionX() + n->getContentSize().width, first->getContentSize().width);
+        }
+    }
+    EXPECT_TRUE(Texts(Row(p.panel(), 39)).empty());
+    // Nor does it ask again for its missing icon, which the start-up asked for once.
+    int asked = 0;
+    for (const auto& r : promoted.server.received()) asked += r.target == "/i/game39.png";
+    EXPECT_EQ(asked, 1);
+
+    // Scrolled to the end, the last rows have theirs.
+    const engine::Vec2 c = Centre(p.panel()->getList());
+    p.run("touch down " + At(c) + "\ntouch move " + At({c.x, c.y + 2500}) + "\ntouch move " + At({c.x, c.y + 5000}) +
+          "\ntouch up " + At({c.x, c.y + 5000}) + "\nwait 500\n");
+    EXPECT_EQ(Texts(Row(p.panel(), 39)), (std::vector<std::string>{"Download Now", "About game39"}));
 }
 
 }  // namespace

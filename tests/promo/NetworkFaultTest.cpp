@@ -8,16 +8,21 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
+#include "engine/base/Platform.h"
 #include "engine/net/HttpClient.h"
 #include "platform/MyUtils.h"
 #include "platform/StageManager.h"
 #include "promo/Context.h"
+#include "promo/PromoLimits.h"
 #include "tests/promo/ProgramHarness.h"
 #include "tests/promo/TlsServer.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PngHeader.h"
 
 namespace {
 
@@ -163,6 +168,128 @@ TEST_F(NetworkFault, EveryStartUpHandsOverInBoundedTimeAndWritesOnlyIcons) {
         EXPECT_EQ(StageManager::getListGame(), cached);
         for (const std::string& path : WrittenOutsideIcons(before, p.dataDir()))
             EXPECT_TRUE(ownWrites.count(path)) << "written outside the icon folder: " << path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One frame that waits for every reply except those of `stalled`, which never answers: the frame clock
+// goes on while its requests hang, as it does in a window.
+void FrameBeside(const LocalHttpServer& stalled) {
+    engine::HttpClient* http = engine::HttpClient::getInstance();
+    while (http->pendingCount() > stalled.received().size()) {
+        std::this_thread::sleep_for(1ms);
+        http->dispatchReplies();
+    }
+    engine::Platform::stepFrame();
+}
+
+class SplashBudget : public testing::Test {
+protected:
+    // Far above the test's length: no stalled request gives up on its own while the frames run.
+    void SetUp() override { MyUtils::requestTimeouts = {5, 600, 900}; }
+    void TearDown() override { MyUtils::requestTimeouts = {}; }
+};
+
+TEST_F(SplashBudget, StalledIconsHandOverWhenTheBudgetIsSpentAndAskOnlyAFewAtATime) {
+    LocalHttpServer stalled;
+    std::string games;
+    for (size_t i = 0; i < promo::kMaxPromotedGames; ++i) {
+        const std::string icon = "/icon" + std::to_string(i) + ".png";
+        stalled.route(icon, Reply::silent());
+        games += std::string(games.empty() ? "" : ",") + R"({"name":"g","icon":")" + stalled.url(icon) + R"("})";
+    }
+    {
+        ProgramHarness p;  // both endpoints refuse: the kept document names the icons
+        StageManager::saveGame((R"({"bannerId":"banner-cached","moreGame":[)" + games + "]}").c_str());
+        p.launch();
+        const int budgetFrames = static_cast<int>(promo::kSplashBudgetSeconds * 60);
+        int frames = 0;
+        for (; !p.console() && frames < 2 * budgetFrames; ++frames) FrameBeside(stalled);
+        std::printf("[ fault    ] %zu stalled icons: handed over after %d frames (%.2f s on the frame clock), "
+                    "%zu requests\n",
+                    promo::kMaxPromotedGames, frames, frames / 60.0, stalled.received().size());
+        ASSERT_NE(p.console(), nullptr);
+        EXPECT_GE(frames, budgetFrames);
+        EXPECT_LE(frames, budgetFrames + 2);
+        EXPECT_EQ(stalled.received().size(), promo::kIconsAtOnce);
+        EXPECT_EQ(p.logCount("Splash budget spent: the console takes over"), 1);
+        EXPECT_EQ(p.logCount("process json"), 1);
+        EXPECT_EQ(p.logCount("No Response"), 0);
+        EXPECT_EQ(Context::getInstance()->bannerId, "banner-cached");
+    }
+}
+
+TEST_F(SplashBudget, AStalledConfigurationGivesWayToTheKeptDocumentAtTheBudget) {
+    LocalHttpServer stalled;
+    stalled.route("/config", Reply::silent());
+    {
+        ProgramHarness p;
+        Context::configUrl = stalled.url("/config");
+        StageManager::saveGame(R"({"bannerId":"banner-cached"})");
+        p.launch();
+        int frames = 0;
+        for (; !p.console() && frames < 1000; ++frames) FrameBeside(stalled);
+        std::printf("[ fault    ] stalled configuration: handed over after %d frames (%.2f s on the frame clock)\n",
+                    frames, frames / 60.0);
+        ASSERT_NE(p.console(), nullptr);
+        EXPECT_LE(frames, static_cast<int>(promo::kSplashBudgetSeconds * 60) + 2);
+        EXPECT_EQ(Context::getInstance()->bannerId, "banner-cached");
+        // The configuration that never came is not waited for again, and the backup route is not taken.
+        EXPECT_EQ(stalled.received().size(), 1u);
+        EXPECT_EQ(p.logCount("process json"), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Games(size_t count, const std::function<std::string(size_t)>& game) {
+    std::string list;
+    for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + game(i);
+    return R"({"moreGame":[)" + list + "]}";
+}
+
+TEST_F(NetworkFault, HostileListsAndBombIconsHandOverAndOpenABoundedPanel) {
+    const std::string bomb = PngDeclaring(16000, 16000, 1000000);
+    LocalHttpServer server;
+    for (int i = 0; i < 3; ++i) server.route("/bomb" + std::to_string(i) + ".png", Reply::answer(200, bomb));
+    const size_t cap = engine::HttpClient::kDefaultMaxBodyBytes;
+    const std::string entry = R"({"name":"g","icon":")" + server.url("/") + R"("})";  // names no icon file
+    struct Case {
+        const char* name;
+        std::string document;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"3 bomb icons", Games(3, [&](size_t i) {
+             return R"({"name":"b","icon":")" + server.url("/bomb" + std::to_string(i) + ".png") + R"("})";
+         }), 3},
+        {"4 MB list of games", Games((cap - 64) / (entry.size() + 1), [&](size_t) { return entry; }),
+         promo::kMaxPromotedGames},
+        {"one 4 MB caption", Games(1, [&](size_t) { return R"({"description":")" + std::string(cap - 64, 'W') + "\"}"; }),
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.document.size(), cap);
+        server.route("/config", Reply::answer(200, c.document));
+        ProgramHarness p;
+        Context::configUrl = server.url("/config");
+        const auto start = std::chrono::steady_clock::now();
+        p.launch();
+        ASSERT_TRUE(p.untilConsole());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const auto opening = std::chrono::steady_clock::now();
+        const std::string out = p.run("tap more\nframes 1\ndump\n");
+        const std::chrono::duration<double> opened = std::chrono::steady_clock::now() - opening;
+        std::printf("[ fault    ] %-24s handed over after %.2f s; panel of %zu rows open in %.3f s\n", c.name,
+                    took.count(), c.rows, opened.count());
+        EXPECT_LT(took, kHandOverBound);
+        EXPECT_NE(out.find("panel open " + std::to_string(c.rows) + " rows\n"), std::string::npos) << out;
     }
 }
 

@@ -1,6 +1,7 @@
 // The start-up chain end to end: the program in this process against real local servers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BuildSettings.h"
@@ -25,9 +26,11 @@ std::string PrimaryTarget() {
            (ProgramHarness::hasHost() ? "dev%26id%20%231" : "") + "&dt=1";
 }
 
-std::vector<std::string> Targets(const LocalHttpServer& server) {
+// Icons are asked for side by side, so the requests after the first `ordered` ones are sorted.
+std::vector<std::string> Targets(const LocalHttpServer& server, size_t ordered = 1) {
     std::vector<std::string> targets;
     for (const auto& r : server.received()) targets.push_back(r.target);
+    if (targets.size() > ordered) std::sort(targets.begin() + static_cast<long>(ordered), targets.end());
     return targets;
 }
 
@@ -53,7 +56,7 @@ struct Chain {
     ProgramHarness program;
 };
 
-TEST(StartupChain, PrimaryRouteAppliesTheDocumentFetchesIconsOneByOneAndHandsOverWithItsIds) {
+TEST(StartupChain, PrimaryRouteAppliesTheDocumentFetchesItsIconsAndHandsOverWithItsIds) {
     LocalHttpServer server;
     const std::string doc = Document("banner-doc", {Game("one", server.url("/i/a.png")), Game("two", server.url("/i/b.png")),
                                                     Game("three", server.url("/i/c.png")),
@@ -68,7 +71,7 @@ TEST(StartupChain, PrimaryRouteAppliesTheDocumentFetchesIconsOneByOneAndHandsOve
     p.launch();
     ASSERT_TRUE(p.untilConsole());
 
-    // In document order; the fourth game's icon has the first one's file name, so it is not fetched.
+    // The fourth game's icon has the first one's file name, so it is not fetched.
     EXPECT_EQ(Targets(server), (std::vector<std::string>{PrimaryTarget(), "/i/a.png", "/i/b.png", "/i/c.png"}));
     EXPECT_EQ(p.readFile("icons/a.png"), "AAA");
     EXPECT_EQ(p.readFile("icons/c.png"), "CCC");
@@ -126,7 +129,7 @@ TEST(StartupChain, FailuresTakeTheBackupLinkThenTheBackupConfiguration) {
 
         std::vector<std::string> expected = c.after;
         if (!c.primaryRefused) expected.insert(expected.begin(), PrimaryTarget());
-        EXPECT_EQ(Targets(server), expected);
+        EXPECT_EQ(Targets(server, expected.size()), expected);
         EXPECT_EQ(Context::getInstance()->bannerId, c.banner);
     }
 }
@@ -156,6 +159,7 @@ TEST(StartupChain, ACachedDocumentIsAppliedOnceAndItsIconsComeBeforeTheHandOver)
         ASSERT_TRUE(p.untilConsole());
         std::vector<std::string> requests;
         for (size_t i = before; i < server.received().size(); ++i) requests.push_back(server.received()[i].target);
+        std::sort(requests.begin(), requests.end());
         EXPECT_EQ(requests, c.requests);
         EXPECT_EQ(p.logCount("process json"), 1);
         EXPECT_EQ(Context::getInstance()->bannerId, c.banner);
