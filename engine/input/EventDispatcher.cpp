@@ -96,7 +96,10 @@ void EventDispatcher::keyReleased(KeyCode key) { dispatchKey(key, false); }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     auto listeners = m_keyListeners;  // a handler may add or remove listeners
-    for (auto& [l, node] : listeners) {
+    for (auto& entry : listeners) {
+        // Named, not a structured binding: clang 14 cannot capture those in a lambda.
+        const auto& l = entry.first;
+        Node* node = entry.second;
         // A listener removed by an earlier handler may have lost its node with it.
         const bool bound = std::any_of(m_keyListeners.begin(), m_keyListeners.end(),
                                        [&](const auto& b) { return b.first == l; });
