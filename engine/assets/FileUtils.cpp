@@ -67,7 +67,7 @@ std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) const {
     fs::path target(path);
     fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmp = (dir / ('.' + target.filename().string())).string() + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
     const char* p = static_cast<const char*>(data);
