@@ -69,5 +69,8 @@ const char* UsageText() {
            "  --host jvm|none      run the Java host in an embedded JVM, or have no host\n"
            "  --config-url URL     configuration endpoint\n"
            "  --backup-url URL     backup-link document address\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "A script file is checked whole before it runs; standard input or a pipe runs each line as\n"
+           "it comes, so a driver can read each dump before writing on. A bad line (an unknown command,\n"
+           "a NUL byte, an over-long line) stops the run there with exit status 2.\n";
 }

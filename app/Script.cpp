@@ -102,3 +102,10 @@ std::optional<ScriptCommand> ScriptReader::next() {
     }
     return std::nullopt;
 }
+
+std::string CheckScript(std::istream& in) {
+    ScriptReader reader(in);
+    while (reader.next()) {
+    }
+    return reader.error();
+}

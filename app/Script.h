@@ -37,3 +37,6 @@ private:
     int m_lineNo = 0;
     std::string m_error;
 };
+
+// The whole script read without running it: the first bad line's error line, or empty.
+std::string CheckScript(std::istream& in);

@@ -45,10 +45,8 @@ std::string OpenScript(const std::string& name, std::ifstream& file) {
     if (S_ISREG(st.st_mode)) {
         std::ifstream whole(name, std::ios::binary);
         if (!whole) return cannot;
-        ScriptReader reader(whole);
-        while (reader.next()) {
-        }
-        if (!reader.error().empty()) return reader.error();
+        const std::string bad = CheckScript(whole);
+        if (!bad.empty()) return bad;
     }
     file.open(name, std::ios::binary);
     return file ? std::string() : cannot;

@@ -105,11 +105,9 @@ bool ProgramHarness::untilConsole(int maxFrames) {
 
 std::string ProgramHarness::run(const std::string& script) {
     std::istringstream whole(script);
-    ScriptReader reader(whole);
-    while (reader.next()) {
-    }
-    EXPECT_EQ(reader.error(), "");
-    if (!reader.error().empty()) return {};
+    const std::string bad = CheckScript(whole);
+    EXPECT_EQ(bad, "");
+    if (!bad.empty()) return {};
     std::istringstream in(script);
     std::ostringstream out;
     ScriptRunner runner(out, in);
