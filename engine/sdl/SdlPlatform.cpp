@@ -196,8 +196,12 @@ bool Platform::hasDisplay() {
     // nowhere, and the program would run invisible. SDL's video stays started for the window.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    for (const char* invisible : {"offscreen", "dummy", "evdev"})
-        if (!driver || std::strcmp(driver, invisible) == 0) return false;
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (!driver || std::strcmp(driver, invisible) == 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return false;
+        }
+    }
     return true;
 }
 
