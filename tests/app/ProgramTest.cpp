@@ -99,7 +99,7 @@ TEST(Program, AStreamStopsAtItsFirstBadLine) {
 TEST(Program, WithoutARealWindowItSaysSoAndEnds) {
     const char* kDeadDisplay = ":31999";
     if (std::filesystem::exists("/tmp/.X11-unix/X31999")) GTEST_SKIP() << "an X server listens on " << kDeadDisplay;
-    const char* kSaved[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
+    const char* kSaved[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR", "LSAN_OPTIONS"};
     std::vector<std::pair<std::string, const char*>> saved;
     for (const char* name : kSaved) saved.emplace_back(name, getenv(name));
     std::vector<std::string> values;
@@ -107,6 +107,8 @@ TEST(Program, WithoutARealWindowItSaysSoAndEnds) {
     ::setenv("DISPLAY", kDeadDisplay, 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv("XDG_RUNTIME_DIR", TempDir().c_str(), 1);  // Wayland's probe stays quiet
+    // SDL's video start leaves the session bus library's allocations behind, which are not ours.
+    ::setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" BRICKBOX_LSAN_SUPPRESSIONS, 1);
     const std::string dataDir = TempDir();
     for (const char* driver : {"", "offscreen", "dummy"}) {
         if (*driver)
@@ -144,7 +146,8 @@ TEST(Program, AFailedScreenshotIsAnErrorAndLeavesNoFile) {
             full.rlim_cur = kFullDisk;
             ::setrlimit(RLIMIT_FSIZE, &full);
         }
-        ProgramRun run = RunBrickbox(Headless(TempDir()), std::string(kStartUp) + "screenshot " + c.target + "\ndump\n");
+        const std::string script = std::string(kStartUp) + "screenshot " + c.target + "\ndump\n";
+        ProgramRun run = RunBrickbox(Headless(TempDir()), script);
         ::setrlimit(RLIMIT_FSIZE, &before);
         EXPECT_EQ(run.status, 2) << c.target;
         EXPECT_NE(run.err.find("script line 2: cannot write " + c.target), std::string::npos) << run.err;
