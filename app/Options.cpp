@@ -81,5 +81,8 @@ const char* UsageText() {
            "  --backup-url URL     backup-link document address\n"
            "  --selector on|off    between games, choose any of the nine games, its speed and level\n"
            "                       (remembered; off, the default, always offers the block game)\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "A script file is checked whole before it runs; standard input or a pipe runs each line as\n"
+           "it comes, so a driver can read each dump before writing on. A bad line (an unknown command,\n"
+           "a NUL byte, an over-long line) stops the run there with exit status 2.\n";
 }

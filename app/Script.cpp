@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace {
 // Longer than any run needs, and small enough to count in frames without overflow.
@@ -25,20 +26,33 @@ bool IsControlName(const std::string& n) {
 }
 }  // namespace
 
-std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
-    std::vector<ScriptCommand> commands;
-    std::istringstream in(text);
+bool ScriptReader::readLine(std::string& raw) {
+    raw.clear();
+    std::streambuf* in = m_in.rdbuf();
+    using Traits = std::char_traits<char>;
+    for (int ch = in->sbumpc(); ch != Traits::eof(); ch = in->sbumpc()) {
+        if (ch == '\n') return true;
+        if (ch == '\0' || raw.size() == kMaxScriptLineBytes) {
+            m_error = "script line " + std::to_string(m_lineNo + 1) +
+                      (ch == '\0' ? ": a NUL byte" : ": longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+            return false;
+        }
+        raw.push_back(Traits::to_char_type(ch));
+    }
+    return !raw.empty();  // a last line without its end
+}
+
+std::optional<ScriptCommand> ScriptReader::next() {
     std::string raw;
-    int lineNo = 0;
-    while (std::getline(in, raw)) {
-        ++lineNo;
+    while (m_error.empty() && readLine(raw)) {
+        const int lineNo = ++m_lineNo;
         std::string line = raw.substr(0, raw.find('#'));
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty()) continue;
         auto bad = [&](const std::string& why) {
-            error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+            m_error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
             return std::nullopt;
         };
         ScriptCommand c{ScriptCommand::Kind::Quit, lineNo, 0, 0, 0, {}, engine::KeyCode::Unknown, false};
@@ -91,7 +105,14 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
         } else {
             return bad("not a command");
         }
-        commands.push_back(c);
+        return c;
     }
-    return commands;
+    return std::nullopt;
+}
+
+std::string CheckScript(std::istream& in) {
+    ScriptReader reader(in);
+    while (reader.next()) {
+    }
+    return reader.error();
 }

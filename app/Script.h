@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/input/KeyCode.h"
 
@@ -21,5 +22,25 @@ struct ScriptCommand {
     bool focused = false;  // Focus: gained (true) or lost
 };
 
-// Every line checked before anything runs; nullopt with `error` naming the first bad line.
-std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error);
+// The longest script line: far beyond any command, and what one line may cost to read.
+constexpr size_t kMaxScriptLineBytes = 4096;
+
+// Reads a run script one command at a time, as its lines arrive, so that a driver can write a command
+// and read what it printed before writing the next.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::istream& in) : m_in(in) {}
+    // The next command; nullopt at the end of the script, or at a bad line, which error() then names.
+    std::optional<ScriptCommand> next();
+    const std::string& error() const { return m_error; }
+
+private:
+    bool readLine(std::string& raw);  // false at the end or at a line that cannot be a command
+
+    std::istream& m_in;
+    int m_lineNo = 0;
+    std::string m_error;
+};
+
+// The whole script read without running it: the first bad line's error line, or empty.
+std::string CheckScript(std::istream& in);

@@ -163,15 +163,25 @@ bool ScriptRunner::runDueCommands() {
         m_releaseTapAfterFrame = false;
         if (!touchControl(m_tapToRelease, false)) return false;
     }
-    while (m_pendingFrames == 0 && !m_quit && m_next < m_commands.size()) {
+    while (m_pendingFrames == 0 && !m_quit && !m_ended) {
+        if (!m_next) m_next = m_reader.next();
+        if (!m_next) {
+            m_ended = true;
+            if (m_reader.error().empty()) break;
+            std::cerr << "brickbox: " << m_reader.error() << "\n";
+            m_status = 2;
+            return false;
+        }
         // Commands for the console wait until the start-up chain has handed over to it.
-        if (NeedsConsole(m_commands[m_next]) && !FindConsole()) {
+        if (NeedsConsole(*m_next) && !FindConsole()) {
             if (!engine::Platform::isHeadless()) return true;  // try again next frame
             for (int i = 0; i < kHandOverFrames && !FindConsole() && !engine::Platform::quitRequested(); ++i)
                 StepHeadlessFrame();
             if (engine::Platform::quitRequested()) return false;  // a signal: the program ends in order
         }
-        if (!execute(m_commands[m_next++])) {
+        const ScriptCommand c = *m_next;
+        m_next.reset();
+        if (!execute(c)) {
             m_status = 2;
             return false;
         }
@@ -184,8 +194,8 @@ bool ScriptRunner::tick() {
     return runDueCommands();
 }
 
-int ScriptRunner::run() {
-    while (!engine::Platform::quitRequested() && runDueCommands()) {
+int ScriptRunner::run(long frameBudget) {
+    for (long frame = 0; !engine::Platform::quitRequested() && runDueCommands() && frame < frameBudget; ++frame) {
         if (m_pendingFrames == 0) break;  // the script has ended
         StepHeadlessFrame();
         --m_pendingFrames;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <climits>
+#include <istream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "app/Script.h"
 #include "engine/core/Geometry.h"
@@ -13,14 +15,15 @@
 // shows never depends on how fast a server answers.
 void StepHeadlessFrame();
 
-// Runs a script against the program. Headless, run() steps the frames itself; in a window, tick()
-// is called once per frame by the window loop, and waits count real frames.
+// Runs a script against the program, each command as it is read. Headless, run() steps the frames
+// itself; in a window, tick() is called once per frame by the window loop, and waits count real frames
+// (a frame waits while the next line is still being written).
 class ScriptRunner {
 public:
-    ScriptRunner(std::ostream& out, std::vector<ScriptCommand> commands)
-        : m_out(out), m_commands(std::move(commands)) {}
-    // The exit status: 0, or 2 after one error line for a command that cannot be carried out.
-    int run();
+    ScriptRunner(std::ostream& out, std::istream& in) : m_out(out), m_reader(in) {}
+    // The exit status: 0, or 2 after one error line for a bad line or a command that cannot be carried
+    // out. A frame budget ends the run early, as a quit would.
+    int run(long frameBudget = LONG_MAX);
     // Runs the commands due in this frame; false once the script quits or fails.
     bool tick();
     int status() const { return m_status; }
@@ -32,8 +35,9 @@ private:
     bool runDueCommands();
 
     std::ostream& m_out;
-    std::vector<ScriptCommand> m_commands;
-    size_t m_next = 0;
+    ScriptReader m_reader;
+    std::optional<ScriptCommand> m_next;  // read, and waiting for the console
+    bool m_ended = false;
     long m_pendingFrames = 0;
     bool m_releaseTapAfterFrame = false;
     ScriptCommand m_tapToRelease{};

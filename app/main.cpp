@@ -1,7 +1,11 @@
 // The desktop program: a window, or the headless runner driven by a script.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "BuildSettings.h"
 #include "app/Dump.h"
@@ -28,19 +32,25 @@ int Fail(const std::string& message) {
     return kUsageError;
 }
 
-bool ReadScript(const std::string& name, std::string& text) {
-    if (name == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        text = s.str();
-        return true;
+// Opens the script named on the command line: a readable regular file, checked whole before anything
+// runs so that a typo never costs a long run, or a stream (a pipe, or standard input as `-`) whose lines
+// run as they come. Anything else (a directory, a device) is refused. The error line, or empty.
+std::string OpenScript(const std::string& name, std::ifstream& file) {
+    struct stat st {};
+    const bool found = name == "-" ? ::fstat(STDIN_FILENO, &st) == 0 : ::stat(name.c_str(), &st) == 0;
+    const std::string cannot = "cannot read the script " + name;
+    if (!found) return cannot + ": " + std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return cannot + ": a directory";
+    if (name == "-") return {};
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return cannot + ": not a file or a pipe";
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream whole(name, std::ios::binary);
+        if (!whole) return cannot;
+        const std::string bad = CheckScript(whole);
+        if (!bad.empty()) return bad;
     }
-    std::ifstream in(name);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    file.open(name, std::ios::binary);
+    return file ? std::string() : cannot;
 }
 }  // namespace
 
@@ -57,13 +67,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::vector<ScriptCommand> script;
+    std::ifstream scriptFile;
     if (!options->script.empty()) {
-        std::string text;
-        if (!ReadScript(options->script, text)) return Fail("cannot read the script " + options->script);
-        auto parsed = ParseScript(text, error);
-        if (!parsed) return Fail(error);
-        script = std::move(*parsed);
+        error = OpenScript(options->script, scriptFile);
+        if (!error.empty()) return Fail(error);
     }
 
     std::string resources = FindResources(options->assetsDir);
@@ -102,7 +109,9 @@ int main(int argc, char** argv) {
     app.applicationDidFinishLaunching();
 
     int status = 0;
-    ScriptRunner runner(std::cout, std::move(script));
+    // Without a script the file stays closed: an empty script.
+    std::istream& scriptIn = options->script == "-" ? std::cin : static_cast<std::istream&>(scriptFile);
+    ScriptRunner runner(std::cout, scriptIn);
     if (!options->headless) {
         status = engine::Platform::runWindowLoop([&] { return runner.tick(); });
         status = status ? status : runner.status();

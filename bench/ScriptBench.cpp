@@ -25,9 +25,8 @@ void BM_ScriptCommand(benchmark::State& state) {
     for (int i = 0; i < kCommands / 2; ++i) text += i % 2 ? "key down D\nkey up D\n" : "key down A\nkey up A\n";
     std::ostringstream out;
     for (auto _ : state) {
-        std::string error;
-        auto commands = ParseScript(text, error);
-        ScriptRunner runner(out, std::move(*commands));
+        std::istringstream in(text);
+        ScriptRunner runner(out, in);
         benchmark::DoNotOptimize(runner.run());
         harness.clearLog();
     }

@@ -2,15 +2,20 @@
 # Runs every fuzz target for the given number of seconds (default 60) in a clang build with
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. New inputs go to build-fuzz/corpus/<target>/
 # (the committed seeds in fuzz/corpus/ stay as they are); crashes are written to build-fuzz/findings/.
-# Usage: scripts/fuzz.sh [seconds] [target...]
+# `scripts/fuzz.sh build` only builds: the whole program with clang, fuzz targets included (the test
+# command does this, so that clang cannot break unnoticed).
+# Usage: scripts/fuzz.sh [seconds|build] [target...]
 set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_WERROR=ON \
   -DBRICKBOX_FUZZ=ON -DBRICKBOX_SANITIZE=ON -DBRICKBOX_TESTS=OFF -DBRICKBOX_BENCH=OFF >/dev/null
+if [ "$SECONDS_EACH" = build ]; then
+  exec cmake --build build-fuzz -j"$JOBS"
+fi
 # Every target the build knows of (fuzz/Targets.cmake), or the ones named.
 TARGETS=${*:-$(tr ';' ' ' < build-fuzz/fuzz-targets.txt)}
 BUILD=""

@@ -1,17 +1,21 @@
 #!/bin/sh
 # Builds and runs the whole test suite: a plain build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the embedded-JVM tests run in the plain build only).
+# UndefinedBehaviorSanitizer (the embedded-JVM tests run in the plain build only); last, the whole
+# program and its fuzz targets are built with clang as well. Warnings in our code are errors here.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_TESTS=ON -DBRICKBOX_BENCH=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_WERROR=ON -DBRICKBOX_TESTS=ON \
+  -DBRICKBOX_BENCH=ON >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --no-tests=error --output-on-failure -j"$JOBS" --timeout 300
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKBOX_SANITIZE=ON -DBRICKBOX_TESTS=ON -DBRICKBOX_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKBOX_WERROR=ON -DBRICKBOX_SANITIZE=ON \
+  -DBRICKBOX_TESTS=ON -DBRICKBOX_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --no-tests=error --output-on-failure -j"$JOBS" --timeout 600
-echo "All tests passed (plain and sanitizer builds)."
+sh scripts/fuzz.sh build
+echo "All tests passed (plain and sanitizer builds); the clang build builds."

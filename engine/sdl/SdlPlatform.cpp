@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -212,7 +213,18 @@ bool Platform::isHeadless() { return state().headless; }
 bool Platform::hasDisplay() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
+    if (!(display && *display) && !(wayland && *wayland)) return false;
+    // A display that answers nobody (no X server there) makes SDL fall back to a driver that draws
+    // nowhere, and the program would run invisible. SDL's video stays started for the window.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (!driver || std::strcmp(driver, invisible) == 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return false;
+        }
+    }
+    return true;
 }
 
 void Platform::stepFrame() {

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "app/Script.h"
 #include "tests/app/RunProgram.h"
 
 namespace {
@@ -29,6 +36,11 @@ TEST(Program, BadInputEndsWithOneLineAndStatusTwo) {
         {{"--headless", "--host", "none", "--data-dir", TempDir()}, "frames 1\nkey down F5\n", "line 2"},
         {{"--headless", "--host", "none", "--data-dir", TempDir()}, "gamepad down W\n", "line 1"},
         {{"--headless", "--clock", "inf"}, "", "--clock"},
+        {{"--headless", "--host", "none", "--data-dir", TempDir()}, std::string("frames 1\ndump\0\n", 15), "line 2"},
+        {{"--headless", "--host", "none", "--data-dir", TempDir()},
+         "frames 1\ndump\n" + std::string(kMaxScriptLineBytes + 1, '#') + "\n", "line 3"},
+        {{"--headless", "--script", TempDir()}, "", "a directory"},
+        {{"--headless", "--script", "/dev/zero"}, "", "/dev/zero"},
     };
     for (const Case& c : cases) {
         ProgramRun run = RunBrickbox(c.args, c.script);
@@ -56,6 +68,90 @@ TEST(Program, StartPausesAndSoundChoiceSurvivesARestart) {
     EXPECT_NE(c, std::string::npos);
     ProgramRun second = RunBrickbox(Headless(data), std::string(kStartUp) + "dump\n");
     EXPECT_NE(second.out.find("sound 0"), std::string::npos) << second.out;
+}
+
+// Standard input is read as it comes: a driver writes a command and reads its dump before the next.
+TEST(Program, ADriverReadsEachDumpBeforeWritingMore) {
+    ProgramDriver driver(Headless(TempDir()));
+    driver.write(std::string(kStartUp) + "dump\n");
+    EXPECT_NE(driver.readThrough("\n---\n").find("paused 0\n"), std::string::npos);
+    driver.write("tap start\ndump\n");
+    EXPECT_NE(driver.readThrough("\n---\n").find("paused 1\n"), std::string::npos);
+    EXPECT_EQ(driver.finish(), 0) << driver.errors();
+}
+
+// A stream cannot be checked before it runs: the lines before a bad one have run, none after it.
+TEST(Program, AStreamStopsAtItsFirstBadLine) {
+    ProgramDriver driver(Headless(TempDir()));
+    driver.write("frames 2\ndump\nwiggle 3\ndump\n");
+    EXPECT_NE(driver.readThrough("\n---\n").find("frame=2 "), std::string::npos);
+    EXPECT_EQ(driver.finish(), 2);
+    EXPECT_EQ(driver.readThrough("\n---\n"), "");
+    EXPECT_NE(driver.errors().find("brickbox: script line 3: not a command: wiggle 3\n"), std::string::npos)
+        << driver.errors();
+}
+
+// An X display with no server behind it, or a video driver that draws nowhere: no invisible run.
+TEST(Program, WithoutARealWindowItSaysSoAndEnds) {
+    const char* kDeadDisplay = ":31999";
+    if (std::filesystem::exists("/tmp/.X11-unix/X31999")) GTEST_SKIP() << "an X server listens on " << kDeadDisplay;
+    const char* kSaved[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR", "LSAN_OPTIONS"};
+    std::vector<std::pair<std::string, const char*>> saved;
+    for (const char* name : kSaved) saved.emplace_back(name, getenv(name));
+    std::vector<std::string> values;
+    for (auto& [name, value] : saved) values.push_back(value ? value : "");
+    ::setenv("DISPLAY", kDeadDisplay, 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("XDG_RUNTIME_DIR", TempDir().c_str(), 1);  // Wayland's probe stays quiet
+    // SDL's video start leaves the session bus library's allocations behind, which are not ours.
+    ::setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" BRICKBOX_LSAN_SUPPRESSIONS, 1);
+    const std::string dataDir = TempDir();
+    for (const char* driver : {"", "offscreen", "dummy"}) {
+        if (*driver)
+            ::setenv("SDL_VIDEODRIVER", driver, 1);
+        else
+            ::unsetenv("SDL_VIDEODRIVER");
+        ProgramRun run = RunBrickbox({"--host", "none", "--data-dir", dataDir}, "quit\n");
+        EXPECT_NE(run.status, 0) << driver;
+        EXPECT_NE(run.err.find("no display to open a window on"), std::string::npos) << driver << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << driver << run.err;
+    }
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i].second)
+            ::setenv(saved[i].first.c_str(), values[i].c_str(), 1);
+        else
+            ::unsetenv(saved[i].first.c_str());
+    }
+}
+
+// A screenshot that cannot be written whole fails the run and leaves nothing behind.
+TEST(Program, AFailedScreenshotIsAnErrorAndLeavesNoFile) {
+    const std::string folder = TempDir();
+    constexpr rlim_t kFullDisk = 64 * 1024;  // bytes a file may grow to: under a picture's size
+    struct Case {
+        std::string target;
+        bool diskFull;
+    };
+    const Case cases[] = {{"/dev/full", false}, {folder + "missing/shot.png", false}, {folder + "shot.png", true}};
+    for (const Case& c : cases) {
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        if (c.diskFull) {
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+            rlimit full = before;
+            full.rlim_cur = kFullDisk;
+            ::setrlimit(RLIMIT_FSIZE, &full);
+        }
+        const std::string script = std::string(kStartUp) + "screenshot " + c.target + "\ndump\n";
+        ProgramRun run = RunBrickbox(Headless(TempDir()), script);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_EQ(run.status, 2) << c.target;
+        EXPECT_NE(run.err.find("script line 2: cannot write " + c.target), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("--- dump"), std::string::npos) << c.target;  // the run stopped there
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    struct stat device {};
+    EXPECT_TRUE(::stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/app/RunProgram.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,4 +45,69 @@ ProgramRun RunBrickbox(const std::vector<std::string>& args, const std::string& 
     run.out = Slurp(dir + "out.txt");
     run.err = Slurp(dir + "err.txt");
     return run;
+}
+
+ProgramDriver::ProgramDriver(const std::vector<std::string>& args) {
+    ::signal(SIGPIPE, SIG_IGN);  // a program that ended early shows in its status, not as a signal here
+    m_errFile = TempDir() + "err.txt";
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    std::vector<std::string> words = {BRICKBOX_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    words.insert(words.end(), {"--script", "-"});
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        const int err = ::open(m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1], err}) ::close(fd);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    m_in = in[1];
+    m_out = out[0];
+}
+
+ProgramDriver::~ProgramDriver() {
+    if (m_pid > 0) finish();
+    if (m_out >= 0) ::close(m_out);
+}
+
+void ProgramDriver::write(const std::string& commands) {
+    for (size_t done = 0; m_in >= 0 && done < commands.size();) {
+        const ssize_t n = ::write(m_in, commands.data() + done, commands.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::string ProgramDriver::readThrough(const std::string& text) {
+    for (;;) {
+        const size_t at = m_pending.find(text);
+        if (at != std::string::npos) {
+            std::string read = m_pending.substr(0, at + text.size());
+            m_pending.erase(0, at + text.size());
+            return read;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+        if (n <= 0) return {};
+        m_pending.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+int ProgramDriver::finish() {
+    if (m_in >= 0) ::close(m_in);
+    m_in = -1;
+    int raw = 0;
+    const bool ended = m_pid > 0 && ::waitpid(m_pid, &raw, 0) == m_pid;
+    m_pid = -1;
+    m_err = Slurp(m_errFile);
+    return ended && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

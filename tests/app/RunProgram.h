@@ -17,3 +17,27 @@ std::string TempDir();
 // Offline, headless, host none: nothing listens on port 9, so the start-up chain hands over within a
 // few frames.
 std::vector<std::string> Headless(const std::string& dataDir);
+
+// The program headless with a script on standard input, driven as a program would drive it: write
+// commands, read what they printed, write more.
+class ProgramDriver {
+public:
+    explicit ProgramDriver(const std::vector<std::string>& args);
+    ~ProgramDriver();
+    ProgramDriver(const ProgramDriver&) = delete;
+    ProgramDriver& operator=(const ProgramDriver&) = delete;
+
+    void write(const std::string& commands);
+    // Standard output up to and including the next `text`; empty if the program ends first.
+    std::string readThrough(const std::string& text);
+    int finish();  // closes standard input and waits for the exit status
+    const std::string& errors() const { return m_err; }
+
+private:
+    int m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    std::string m_errFile;
+    std::string m_pending;
+    std::string m_err;
+};

@@ -104,12 +104,13 @@ bool ProgramHarness::untilConsole(int maxFrames) {
 }
 
 std::string ProgramHarness::run(const std::string& script) {
-    std::string error;
-    auto commands = ParseScript(script, error);
-    EXPECT_TRUE(commands) << error;
-    if (!commands) return {};
+    std::istringstream whole(script);
+    const std::string bad = CheckScript(whole);
+    EXPECT_EQ(bad, "");
+    if (!bad.empty()) return {};
+    std::istringstream in(script);
     std::ostringstream out;
-    ScriptRunner runner(out, std::move(*commands));
+    ScriptRunner runner(out, in);
     m_status = runner.run();
     return out.str();
 }
