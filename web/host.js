@@ -26,12 +26,22 @@
       log(method, ...args);
     };
 
+    // A random (version 4) UUID. crypto.randomUUID would do, but only on https or this machine's own
+    // address, not on a phone that opens the page from a computer on its network.
+    const randomId = () => {
+      const b = w.crypto.getRandomValues(new Uint8Array(16));
+      b[6] = (b[6] & 0x0f) | 0x40;
+      b[8] = (b[8] & 0x3f) | 0x80;
+      const h = Array.from(b, (x) => x.toString(16).padStart(2, '0')).join('');
+      return `${h.slice(0, 8)}-${h.slice(8, 12)}-${h.slice(12, 16)}-${h.slice(16, 20)}-${h.slice(20)}`;
+    };
+
     // Kept in the page's storage so the device reads the same on every visit; empty when it cannot be kept.
     const deviceId = () => {
       try {
         let id = w.localStorage.getItem(DEVICE_ID_KEY);
         if (!id) {
-          id = w.crypto.randomUUID();
+          id = randomId();
           w.localStorage.setItem(DEVICE_ID_KEY, id);
         }
         return id;

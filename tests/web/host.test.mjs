@@ -16,7 +16,7 @@ function fakeWindow({ popups = true, storage = new Map() } = {}) {
     return popups ? {} : null;
   };
   w.localStorage = storage && { getItem: (k) => storage.get(k) ?? null, setItem: (k, v) => storage.set(k, v) };
-  w.crypto = { randomUUID: () => '3f1c2b4a-0000-4000-8000-000000000001' };
+  w.crypto = { getRandomValues: (a) => a.fill(0xab) };
   return w;
 }
 
@@ -71,9 +71,9 @@ test('store and social pages open in a new tab, with the name escaped', () => {
 test('the device id is made once and kept; without storage it is empty', () => {
   const storage = new Map();
   const first = createHost({}, fakeWindow({ storage })).getEmeiDevice();
-  assert.match(first, /^[0-9a-f-]{36}$/);
+  assert.equal(first, 'abababab-abab-4bab-abab-abababababab');
   const w = fakeWindow({ storage });
-  w.crypto.randomUUID = () => 'another';
+  w.crypto.getRandomValues = (a) => a.fill(1);
   assert.equal(createHost({}, w).getEmeiDevice(), first);
   const none = fakeWindow({ storage: null });
   assert.equal(createHost({}, none).getEmeiDevice(), '');
