@@ -27,15 +27,20 @@ int64_t nearest(int64_t i, int64_t from, int64_t to) { return (2 * i + 1) * from
 
 uint8_t mix(int source, int target, int alpha) { return static_cast<uint8_t>((source * alpha + target * (255 - alpha) + 127) / 255); }
 
-void blend(uint8_t* target, const uint8_t* source, int alpha) {
-    if (alpha == 0) return;
+// Source over target; alpha is the source's, already scaled by any opacity.
+inline void blend(uint8_t* target, const uint8_t* source, int alpha) {
     if (alpha == 255) {
         std::memcpy(target, source, 3);
         target[3] = 255;
-        return;
+    } else if (alpha != 0) {
+        for (int c = 0; c < 3; ++c) target[c] = mix(source[c], target[c], alpha);
+        target[3] = static_cast<uint8_t>(alpha + (target[3] * (255 - alpha) + 127) / 255);
     }
-    for (int c = 0; c < 3; ++c) target[c] = mix(source[c], target[c], alpha);
-    target[3] = static_cast<uint8_t>(alpha + (target[3] * (255 - alpha) + 127) / 255);
+}
+
+// n pixels of one colour, as one loop the compiler can widen.
+void fillSpan(uint8_t* target, size_t n, const uint8_t (&rgba)[4]) {
+    for (size_t i = 0; i < n; ++i) std::memcpy(target + 4 * i, rgba, 4);
 }
 }  // namespace
 
@@ -100,12 +105,9 @@ void SoftwareGraphics::applyClip() {
 Rect SoftwareGraphics::beginRegion(const Rect& damage) {
     m_clips.assign(1, damage);
     applyClip();
-    for (int y = m_clip.y0; y < m_clip.y1; ++y)
-        for (int x = m_clip.x0; x < m_clip.x1; ++x) {
-            uint8_t* p = m_canvas.at(x, y);
-            p[0] = p[1] = p[2] = 0;
-            p[3] = 255;
-        }
+    static constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
+    if (!m_clip.empty())
+        for (int y = m_clip.y0; y < m_clip.y1; ++y) fillSpan(m_canvas.at(m_clip.x0, y), size_t(m_clip.x1 - m_clip.x0), kBlack);
     // The clip reaches out to whole pixels: a node up to two pixels outside the damage can still
     // touch the pixels cleared here.
     const float mx = 2 * m_design.width / m_canvas.width, my = 2 * m_design.height / m_canvas.height;
@@ -114,9 +116,16 @@ Rect SoftwareGraphics::beginRegion(const Rect& damage) {
 
 void SoftwareGraphics::fillRect(const Rect& rect, Color4B color) {
     const Box box = placed(rect).intersection(m_clip);
+    if (box.empty()) return;
     const uint8_t source[4] = {color.r, color.g, color.b, color.a};
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) blend(m_canvas.at(x, y), source, color.a);
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint8_t* target = m_canvas.at(box.x0, y);
+        if (color.a == 255) {
+            fillSpan(target, size_t(box.x1 - box.x0), source);
+            continue;
+        }
+        for (int x = box.x0; x < box.x1; ++x, target += 4) blend(target, source, color.a);
+    }
 }
 
 void SoftwareGraphics::drawTexture(const Texture& texture, const Rect& texRect, bool rotated, const Rect& dest,
@@ -136,18 +145,37 @@ void SoftwareGraphics::drawTexture(const Texture& texture, const Rect& texRect, 
     auto column = [&](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, image.width - 1)); };
     auto row = [&](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, image.height - 1)); };
 
+    // Each drawn column's byte offset from the start of the picture's row (or, turned, column) in use.
     m_columns.clear();
     for (int x = shown.x0; x < shown.x1; ++x) {
         const int64_t u = nearest(x - to.x0, sw, dw);
-        m_columns.push_back(rotated ? row(sy + u) : column(sx + u));
+        m_columns.push_back(rotated ? size_t(row(sy + u)) * image.width * 4 : size_t(column(sx + u)) * 4);
     }
+    const size_t n = m_columns.size();
+    // Drawn at its own width from consecutive pixels: opaque runs are copied whole, which is most of a
+    // full frame (the case picture covers the screen).
+    const bool straight = !rotated && opacity == 255 && m_columns.back() - m_columns.front() == 4 * (n - 1);
     for (int y = shown.y0; y < shown.y1; ++y) {
         const int64_t v = nearest(y - to.y0, sh, dh);
         uint8_t* target = m_canvas.at(shown.x0, y);
-        const int fixed = rotated ? column(sx + sh - 1 - v) : row(sy + v);  // the picture's column or row
-        for (size_t i = 0; i < m_columns.size(); ++i, target += 4) {
-            const uint8_t* source = rotated ? image.at(fixed, m_columns[i]) : image.at(m_columns[i], fixed);
-            blend(target, source, (source[3] * opacity + 127) / 255);
+        const uint8_t* line = rotated ? image.at(column(sx + sh - 1 - v), 0) : image.at(0, row(sy + v));
+        if (straight) {
+            const uint8_t* source = line + m_columns.front();
+            for (size_t i = 0; i < n;) {
+                size_t j = i;
+                while (j < n && source[4 * j + 3] == 255) ++j;
+                std::memcpy(target + 4 * i, source + 4 * i, 4 * (j - i));
+                for (; j < n && source[4 * j + 3] != 255; ++j) blend(target + 4 * j, source + 4 * j, source[4 * j + 3]);
+                i = j;
+            }
+            continue;
+        }
+        for (size_t i = 0; i < n; ++i, target += 4) {
+            const uint8_t* source = line + m_columns[i];
+            if (source[3] == 255 && opacity == 255)
+                std::memcpy(target, source, 4);
+            else
+                blend(target, source, (source[3] * opacity + 127) / 255);
         }
     }
 }

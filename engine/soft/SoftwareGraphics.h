@@ -57,7 +57,7 @@ private:
     Box m_clip;
     SoftwareText m_text;
     unsigned m_frames = 0;
-    std::vector<int> m_columns;  // drawTexture's scratch: source offset of each drawn column
+    std::vector<size_t> m_columns;  // drawTexture's scratch: source offset of each drawn column
 };
 
 }  // namespace engine
