@@ -37,7 +37,7 @@ test('a clock that is not a number of seconds gives the default clock', async ()
   assert.match(out, /^arg 1767225600$/m);
 });
 
-test('the game keeps its data folder across a reload, calls the host and fits the viewport', async () => {
+test('the game keeps its data across a reload, calls the host, draws, takes input in canvas pixels, fits the viewport', async () => {
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -64,6 +64,31 @@ test('the game keeps its data folder across a reload, calls the host and fits th
     await page.reload();
     assert.equal(await visit(), first + 1);
     assert.ok(logged.includes('host: checkAppInstalled(com.example.other)'), logged.join('\n'));
+
+    // The picture on the canvas, and input in canvas pixels whatever the canvas's size on the page.
+    await page.waitForFunction(() => document.getElementById('canvas').getContext('2d').getImageData(10, 300, 1, 1).data[3] === 255);
+    assert.deepEqual(await page.$eval('#canvas', (c) => Array.from(c.getContext('2d').getImageData(10, 300, 1, 1).data)),
+      [10, 300 & 255, 128, 255]);
+    const rect = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    const at = (fx, fy) => [rect[0] + rect[2] * fx, rect[1] + rect[3] * fy];
+    const input = [];
+    let inputDone;
+    const fourInputs = new Promise((resolve) => { inputDone = resolve; });
+    page.on('console', (m) => {
+      if (/^(key|mouse|touch) /.test(m.text()) && input.push(m.text()) === 4) inputDone();
+    });
+    await page.keyboard.press('KeyA');
+    await page.mouse.click(...at(0.25, 0.5));
+    await page.touchscreen.tap(...at(0.5, 0.75));
+    await fourInputs;
+    assert.deepEqual(input.slice(0, 2), ['key down KeyA', 'key up KeyA']);
+    // Where the point falls on the 640 x 1136 canvas, give or take the rounding of CSS pixels.
+    const near = (line, kind, x, y) => {
+      const [name, px, py] = line.split(' ');
+      return name === kind && Math.abs(Number(px) - x) <= 2 && Math.abs(Number(py) - y) <= 2;
+    };
+    assert.ok(near(input[2], 'mouse', 160, 568), input[2]);
+    assert.ok(near(input[3], 'touch', 320, 852), input[3]);
 
     const box = async () => page.$eval('#canvas', (c) => [c.clientWidth, c.clientHeight]);
     assert.deepEqual(await box(), [390, Math.round(390 * 1136 / 640)]);  // upright phone: the full width
