@@ -196,6 +196,7 @@ TEST(SoftwareGraphics, DrawsTextFromTheFont) {
                                                 Rect(0, 0, size.width, size.height), 255); });
     EXPECT_GT(std::count(drawn.begin(), drawn.end(), 0xFFFFFF00u), 100);  // inside the strokes
     EXPECT_FALSE(g->renderText(font, 40, Color4B(), "", size));
+    EXPECT_FALSE(g->renderText(font, 40, Color4B(), std::string(200, 'W'), size));  // wider than a picture may be
     EXPECT_FALSE(g->renderText("/nonexistent/font.ttf", 40, Color4B(), "x", size));
     EXPECT_EQ(size.width, 0);
 }
