@@ -3,7 +3,10 @@
 #include <climits>
 
 // Decoding and encoding in integer arithmetic only, SIMD off: the same bytes give the same pixels and
-// the same PNG on every target, WebAssembly included.
+// the same PNG on every target, WebAssembly included. Kept to this file, so no other copy of stb that a
+// library carries can clash with ours.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_WRITE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
