@@ -63,20 +63,19 @@
     const output = doc.getElementById('brickbox-output');
     const printed = [];
     const scripted = q.script !== null;
+    // A script run's standard output is the page's answer, whole, once the run ends (or breaks off).
+    const finish = (status) => {
+      output.textContent = printed.length ? printed.join('\n') + '\n' : '';
+      output.dataset.exit = status;
+    };
     const Module = {
       canvas: doc.getElementById('canvas'),
       arguments: programArguments(q),
       host: root.BrickboxHost.create({}, win),
-      // A script run's standard output is the page's answer, whole, once the run ends.
       print: scripted ? (line) => printed.push(line) : (line) => win.console.log(line),
       printErr: (line) => win.console.error(line),
-      onExit: (code) => {
-        output.textContent = printed.length ? printed.join('\n') + '\n' : '';
-        output.dataset.exit = String(code);
-      },
-      onAbort: () => {
-        output.dataset.exit = 'abort';
-      },
+      onExit: (code) => finish(String(code)),
+      onAbort: () => finish('abort'),
       persist: () => {},
       preRun: [() => {
         const FS = Module.FS;

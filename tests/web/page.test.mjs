@@ -32,6 +32,12 @@ test('a script in the address runs headless on the clock given, its output read 
   assert.match(dom, /data-exit="0"/);
 });
 
+test('a run that stops early reports its status with what it printed', async () => {
+  const dom = await dumpDom(scriptUrl(server.url, 'stop', 5));
+  assert.match(dom, /data-exit="2"/);
+  assert.match(outputOf(dom), /^script stop$/m);
+});
+
 test('a clock that is not a number of seconds gives the default clock', async () => {
   const out = outputOf(await dumpDom(scriptUrl(server.url, 'dump', '1e9;alert(1)')));
   assert.match(out, /^arg 1767225600$/m);
