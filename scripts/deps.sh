@@ -7,6 +7,9 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libcurl4-openssl-dev libsqlite3-dev libtinyxml2-dev rapidjson-dev
   openjdk-17-jdk-headless googletest libgtest-dev libbenchmark-dev
   python3 openssl xvfb xdotool clang libclang-rt-dev"
+# The software renderer's decoders, and the browser build with its tests (compiler, the JavaScript
+# optimiser it loads, a headless browser).
+PACKAGES="$PACKAGES libstb-dev emscripten node-acorn chromium"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

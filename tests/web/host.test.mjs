@@ -1,0 +1,103 @@
+// web/host.js and the address handling of web/page.js, in Node with a stand-in window.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { test } from 'node:test';
+
+const require = createRequire(import.meta.url);
+const { createHost } = require('../../web/host.js');
+const { readQuery, programArguments, MAX_SCRIPT_BYTES, DEFAULT_CLOCK } = require('../../web/page.js');
+
+// A window that records what is logged and opened; popups: whether window.open succeeds.
+function fakeWindow({ popups = true, storage = new Map() } = {}) {
+  const w = { lines: [], opened: [] };
+  w.console = { log: (l) => w.lines.push(l), error: (l) => w.lines.push(l) };
+  w.open = (url, target, features) => {
+    w.opened.push([url, target, features]);
+    return popups ? {} : null;
+  };
+  w.localStorage = storage && { getItem: (k) => storage.get(k) ?? null, setItem: (k, v) => storage.set(k, v) };
+  w.crypto = { getRandomValues: (a) => a.fill(0xab) };
+  return w;
+}
+
+test('every host call is logged with its arguments and answers as a browser can', () => {
+  const w = fakeWindow();
+  const host = createHost({}, w);
+  const cases = [
+    ['getPackage', [], '', 'host: getPackage()'],
+    ['initTracker', ['UA-1'], undefined, 'host: initTracker(UA-1)'],
+    ['initOneSignal', ['app', '123'], undefined, 'host: initOneSignal(app, 123)'],
+    ['initAds', ['banner', 'full', 2], undefined, 'host: initAds(banner, full, 2)'],
+    ['showFullScreen', [], undefined, 'host: showFullScreen()'],
+    ['checkAppInstalled', ['com.example.a'], false, 'host: checkAppInstalled(com.example.a)'],
+    ['sendLog', ['ClickCrossAds', 'com.example.a'], undefined, 'host: sendLog(ClickCrossAds, com.example.a)'],
+    ['isSignedIn', [], false, 'host: isSignedIn()'],
+    ['submitScore', ['board', -1n], undefined, 'host: submitScore(board, -1)'],
+    ['incrementAchievement', ['a1', 3], undefined, 'host: incrementAchievement(a1, 3)'],
+    ['showAd', [], undefined, 'host: showAd()'],
+    ['moreApp', [], undefined, 'host: moreApp()'],
+  ];
+  for (const [method, args, answer, line] of cases) {
+    w.lines.length = 0;
+    assert.equal(host[method](...args), answer, method);
+    assert.deepEqual(w.lines, [line]);
+  }
+  assert.deepEqual(w.opened, [], 'advertising, analytics and game services open nothing');
+  for (const method of ['gameServicesSignIn', 'gameServicesSignOut', 'unlockAchievement', 'showAchievements',
+    'showLeaderboards', 'showLeaderboard', 'hideAd', 'rateApp', 'goGooglePlus', 'getEmeiDevice', 'openGooglePlus', 'getOtherApp'])
+    assert.equal(typeof host[method], 'function', method);
+});
+
+test('store and social pages open in a new tab, with the name escaped', () => {
+  const w = fakeWindow();
+  const host = createHost({ developerPage: 'https://example.org/dev', socialHome: 'https://example.org/social' }, w);
+  host.getOtherApp('com.example.game&x=1');
+  host.openGooglePlus('page id');
+  host.moreApp();
+  host.goGooglePlus();
+  host.getOtherApp('');
+  assert.deepEqual(w.opened, [
+    ['https://play.google.com/store/apps/details?id=com.example.game%26x%3D1', '_blank', 'noopener'],
+    ['https://plus.google.com/page%20id', '_blank', 'noopener'],
+    ['https://example.org/dev', '_blank', 'noopener'],
+    ['https://example.org/social', '_blank', 'noopener'],
+  ]);
+  const blocked = fakeWindow({ popups: false });
+  createHost({}, blocked).getOtherApp('com.example.b');
+  assert.deepEqual(blocked.lines, ['host: getOtherApp(com.example.b)',
+    'host: pop-up blocked: https://play.google.com/store/apps/details?id=com.example.b']);
+});
+
+test('the device id is made once and kept; without storage it is empty', () => {
+  const storage = new Map();
+  const first = createHost({}, fakeWindow({ storage })).getEmeiDevice();
+  assert.equal(first, 'abababab-abab-4bab-abab-abababababab');
+  const w = fakeWindow({ storage });
+  w.crypto.getRandomValues = (a) => a.fill(1);
+  assert.equal(createHost({}, w).getEmeiDevice(), first);
+  const none = fakeWindow({ storage: null });
+  assert.equal(createHost({}, none).getEmeiDevice(), '');
+  assert.match(none.lines[1], /^host error: cannot keep the device id/);
+});
+
+test('the address names a script and a clock; bad values are named and replaced', () => {
+  const at = 'a'.repeat(MAX_SCRIPT_BYTES);
+  const cases = [
+    ['', null, DEFAULT_CLOCK, 0],
+    ['?script=dump%0Aquit&clock=1767225601', 'dump\nquit', 1767225601, 0],
+    ['?clock=12.5', null, 12.5, 0],
+    ['?clock=-3', null, DEFAULT_CLOCK, 1],
+    ['?clock=Infinity', null, DEFAULT_CLOCK, 1],
+    [`?script=${at}`, at, DEFAULT_CLOCK, 0],
+    [`?script=${at}a`, null, DEFAULT_CLOCK, 1],
+  ];
+  for (const [search, script, clock, errors] of cases) {
+    const q = readQuery(search);
+    assert.equal(q.script, script, search.slice(0, 40));
+    assert.equal(q.clock, clock, search.slice(0, 40));
+    assert.equal(q.errors.length, errors, search.slice(0, 40));
+  }
+  assert.deepEqual(programArguments(readQuery('?script=dump&clock=5')),
+    ['--headless', '--script', '/run.script', '--clock', '5', '--data-dir', '/data']);
+  assert.deepEqual(programArguments(readQuery('')), ['--data-dir', '/data']);
+});
