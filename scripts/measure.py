@@ -7,9 +7,10 @@ Every round of `startup` runs each program once, one after the other (interleave
 moment of the machine touches all of them alike): the floor program, the game in a window with
 --host none and --host jvm, and the game headless with both. A process is timed from its start to
 the log lines it writes (a window's first presented frame, the console's first presented frame) or
-to its exit; peak resident memory comes from the kernel's accounting of the finished process.
+to its exit; peak resident memory comes from /usr/bin/time.
 Figures are medians with the range; ratios are of medians.
-Environment: BIN, FLOOR, DATA, OFFLINE (a command prefix), ENDPOINTS, RUNS, IDLE_SECONDS.
+Environment: BIN, FLOOR, DATA, WORK (a scratch folder), OFFLINE (a command prefix), ENDPOINTS, RUNS,
+IDLE_SECONDS.
 """
 import os
 import random
@@ -41,17 +42,23 @@ def renderer_env(renderer):
     return {}, {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
 
 
+def children(process):
+    with open(f"/proc/{process.pid}/task/{process.pid}/children") as f:
+        return [int(pid) for pid in f.read().split()]
+
+
 class Run:
     """One process: when each awaited log line came (ms from start), the whole run (ms), peak memory (MB)."""
 
     def __init__(self, command, env, awaited, linger=None):
         shutil.rmtree(ENV["DATA"], ignore_errors=True)
         self.marks, self.renderer = [], None
+        # Peak memory from /usr/bin/time: a child started from this script would count the script's own pages.
+        rss = os.path.join(ENV["WORK"], "rss")
         started = time.monotonic()
-        child = subprocess.Popen(command, env={**ENV, **env}, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                 text=True, errors="replace")
-        self.pid = child.pid
-        watchdog = threading.Timer(GIVE_UP_SECONDS, child.kill)
+        child = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss] + command, env={**ENV, **env},
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+        watchdog = threading.Timer(GIVE_UP_SECONDS, lambda: [os.kill(pid, signal.SIGKILL) for pid in children(child)])
         watchdog.start()
         pending = list(awaited)
         for line in child.stderr if pending else ():
@@ -68,13 +75,14 @@ class Run:
         if pending:
             sys.exit(f"{command[-1]}: never wrote '{pending[0][1]}'")
         if linger:
+            self.pid = children(child)[0]
             linger(self)
-            child.send_signal(signal.SIGTERM)
-        _, status, usage = os.wait4(child.pid, 0)
-        child.returncode = status
+            os.kill(self.pid, signal.SIGTERM)
+        child.wait()
         watchdog.cancel()
         self.whole = (time.monotonic() - started) * 1000
-        self.rss = usage.ru_maxrss / 1000
+        with open(rss) as f:
+            self.rss = int(f.read().split()[-1]) / 1000
 
 
 def settle(_run):

@@ -33,7 +33,7 @@ elif unshare -rn true 2>/dev/null; then OFFLINE="unshare -rn"
 else OFFLINE=""; echo "(no network namespace here: the endpoints point at a closed local port instead)"
 fi
 export OFFLINE ENDPOINTS="--config-url http://127.0.0.1:9/config --backup-url http://127.0.0.1:9/backup"
-export DATA="$WORK/data"
+export WORK DATA="$WORK/data"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 XVFB=$!
