@@ -1,7 +1,7 @@
 """The runs behind scripts/measure.sh, which builds, isolates the network and starts Xvfb first.
 
   measure.py startup default|accelerated   start-up against the floor program, RUNS rounds
-  measure.py idle default|accelerated      CPU of a paused and of a played console, 3 runs each
+  measure.py idle default|accelerated      CPU of a paused and of a played console, IDLE_RUNS each
 
 Every round of `startup` runs each program once, one after the other (interleaved, so that a busy
 moment of the machine touches all of them alike): the floor program, the game in a window with
@@ -29,6 +29,10 @@ CONSOLE_CREATED = "Current Scene: 8"
 SETTLE_SECONDS = 1  # a window stays open this long after its console frame, so that memory is the start-up's
 GIVE_UP_SECONDS = 60  # a run that has not shown its console by then has hung
 WARMUP_ROUNDS = 1
+IDLE_RUNS = 3
+# The log lines a window run waits for, in order, and whether each is a figure: its first presented frame,
+# then the first presented after the console is made.
+WINDOW_MARKS = [(True, PRESENTED), (False, CONSOLE_CREATED), (True, PRESENTED)]
 
 ENV = os.environ
 GAME = shlex.split(ENV["OFFLINE"]) + [ENV["BIN"]] + shlex.split(ENV["ENDPOINTS"]) + ["--data-dir", ENV["DATA"]]
@@ -65,7 +69,7 @@ class Run:
             for said in ("Renderer: ", FLOOR_PRESENTED + " ("):  # the game's and the floor's choice
                 if said in line:
                     self.renderer = line.split(said)[1].split()[0].rstrip(")")
-            if line.find(pending[0][1]) >= 0:
+            if pending[0][1] in line:
                 if pending[0][0]:
                     self.marks.append((time.monotonic() - started) * 1000)
                 pending.pop(0)
@@ -87,9 +91,6 @@ class Run:
 
 def settle(_run):
     time.sleep(SETTLE_SECONDS)
-
-
-WINDOW_MARKS = [(True, PRESENTED), (False, CONSOLE_CREATED), (True, PRESENTED)]
 
 
 def summary(values):
@@ -170,7 +171,7 @@ def idle(renderer):
                 time.sleep(seconds)
             spent.append((cpu_ns(run.pid) - before) / 1e7 / seconds)  # percent of one core
 
-        runs = [Run(GAME + ["--host", "none"], game_env, WINDOW_MARKS, play) for _ in range(3)]
+        runs = [Run(GAME + ["--host", "none"], game_env, WINDOW_MARKS, play) for _ in range(IDLE_RUNS)]
         report(f"CPU of one core, {mode}, window ({runs[0].renderer})", spent, "%")
 
 
