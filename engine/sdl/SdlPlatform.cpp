@@ -257,6 +257,7 @@ int Platform::runWindowLoop(const std::function<bool()>& perFrame) {
     Clock* clock = Clock::getInstance();
     double next = clock->monotonicSeconds();
     double last = next;
+    const Scene* shown = nullptr;  // the scene whose first presented frame was logged last
     while (!quitRequested()) {
         // Sleep in the event queue until the next tick; input wakes us at once. While idle (a paused
         // console) the ticks would change nothing, and waking for each of them is most of what it costs.
@@ -286,7 +287,13 @@ int Platform::runWindowLoop(const std::function<bool()>& perFrame) {
         next += interval;
         if (next < now) next = now + interval;
         if (perFrame && !perFrame()) break;
+        const unsigned drawn = director->getGraphics()->frameCount();
         director->mainLoop(dt);
+        // Start-up is measured to this line (scripts/measure.sh).
+        if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
+            shown = director->getRunningScene();
+            ENGINE_LOG("Window: first frame of a scene presented");
+        }
     }
     return 0;
 }
