@@ -10,3 +10,5 @@ std::string DefaultDataDir();  // $XDG_DATA_HOME/brickbox, or ~/.local/share/bri
 std::string FindResources(const std::string& assetsOption);
 // The Java host's jar: installed beside the resources, or in the build tree. Empty when none exists.
 std::string FindHostJar();
+// The window icon: installed with the desktop entry, or in the source tree. Empty when none exists.
+std::string FindIcon();
