@@ -5,7 +5,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libsqlite3-dev libtinyxml2-dev rapidjson-dev
   openjdk-17-jdk-headless googletest libgtest-dev libbenchmark-dev
-  python3 openssl xvfb xdotool"
+  python3 openssl xvfb xdotool x11-utils openbox"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
