@@ -76,6 +76,16 @@ start
 size_is 500 1000
 stop
 
+# Drawing straight onto the window (OpenGL, a software one here) letterboxes alike.
+export BRICKBOX_RENDERER=accelerated
+start
+grep -q "Renderer: opengl" "$DATA/err.txt" || fail "not drawn with OpenGL"
+xdotool windowmove "$WIN" 0 0 windowsize "$WIN" 1200 800
+size_is 1200 800
+bars_are row 400 374 375
+stop
+export BRICKBOX_RENDERER=software
+
 # Remembered fullscreen (as F11 leaves it): the whole screen, the picture letterboxed in it, and
 # fullscreen still remembered after the next close, with the windowed size kept for later. Only a
 # window manager makes a window fullscreen; openbox is one.
@@ -92,6 +102,6 @@ kill "$WM"
 python3 -c "import sqlite3, sys; db = sqlite3.connect(sys.argv[1]);
 print(' '.join(str(v) for k, v in sorted(db.execute(\"SELECT key, value FROM settings WHERE key LIKE 'window.%'\"))))" \
   "$DATA/settings.db" > "$DATA/state.txt"
-[ "$(cat "$DATA/state.txt")" = "1 1000 500" ] || fail "remembered window state: $(cat "$DATA/state.txt")"
+[ "$(cat "$DATA/state.txt")" = "1 800 1200" ] || fail "remembered window state: $(cat "$DATA/state.txt")"
 rm -rf "$DATA"
 echo "window scaling test passed"
