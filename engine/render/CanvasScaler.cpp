@@ -59,29 +59,40 @@ void CanvasScaler::scaleRow(const uint8_t* canvas, int pitch, int y, int x0, int
     const int row = y - m_box.y;
     const int c0 = x0 - m_box.x, c1 = x1 - m_box.x;
     if (row < 0 || row >= m_down.target || c0 < 0 || c1 > m_across.target || c0 >= c1) return;
+    const int top = m_down.first[static_cast<size_t>(row)];
+    if (m_box.whole) {  // one canvas pixel for each window pixel: a plain copy
+        const auto* source = reinterpret_cast<const uint32_t*>(canvas + static_cast<std::ptrdiff_t>(top) * pitch);
+        for (int c = c0; c < c1; ++c) out[c - c0] = source[m_across.first[static_cast<size_t>(c)]];
+        return;
+    }
     // Down first, over only the canvas columns these window columns read.
     const int from = m_across.first[static_cast<size_t>(c0)];
     const int to = m_across.first[static_cast<size_t>(c1 - 1)] + m_across.count(c1 - 1);
-    std::fill(m_blend.begin() + from * 4, m_blend.begin() + to * 4, 0u);
-    const int top = m_down.first[static_cast<size_t>(row)];
-    for (int k = 0; k < m_down.count(row); ++k) {
-        const uint32_t w = m_down.weights[static_cast<size_t>(m_down.offset[static_cast<size_t>(row)] + k)];
+    uint32_t* blend = m_blend.data();
+    const int begin = from * 4, end = to * 4;
+    std::fill(blend + begin, blend + end, 0u);
+    const uint32_t* downWeights = &m_down.weights[static_cast<size_t>(m_down.offset[static_cast<size_t>(row)])];
+    for (int k = 0, n = m_down.count(row); k < n; ++k) {
+        const uint32_t w = downWeights[k];
         const uint8_t* source = canvas + static_cast<std::ptrdiff_t>(top + k) * pitch;
-        for (int b = from * 4; b < to * 4; ++b) m_blend[static_cast<size_t>(b)] += source[b] * w;
+        for (int b = begin; b < end; ++b) blend[b] += source[b] * w;
     }
-    // Then across; the two weights together make kOne squared.
-    constexpr uint64_t kWhole = uint64_t{kOne} * kOne;
+    // Then across. The sums down (up to 255 x kOne) lose their lowest bits first, so that the sums
+    // across stay within 32 bits.
+    constexpr int kDrop = 4;
+    constexpr int kShift = 2 * kOneBits - kDrop;
+    for (int b = begin; b < end; ++b) blend[b] >>= kDrop;
+    const int* first = m_across.first.data();
+    const int* offset = m_across.offset.data();
+    const uint32_t* weights = m_across.weights.data();
     for (int c = c0; c < c1; ++c) {
-        uint64_t sum[4] = {kWhole / 2, kWhole / 2, kWhole / 2, kWhole / 2};
-        const int left = m_across.first[static_cast<size_t>(c)];
-        const int start = m_across.offset[static_cast<size_t>(c)];
-        for (int k = 0; k < m_across.count(c); ++k) {
-            const uint64_t w = m_across.weights[static_cast<size_t>(start + k)];
-            const uint32_t* blend = &m_blend[static_cast<size_t>(left + k) * 4];
-            for (int b = 0; b < 4; ++b) sum[b] += blend[b] * w;
-        }
+        uint32_t sum[4] = {1u << (kShift - 1), 1u << (kShift - 1), 1u << (kShift - 1), 1u << (kShift - 1)};
+        const uint32_t* w = weights + offset[c];
+        const uint32_t* source = blend + first[c] * 4;
+        for (int k = 0, n = offset[c + 1] - offset[c]; k < n; ++k, source += 4)
+            for (int b = 0; b < 4; ++b) sum[b] += source[b] * w[k];
         uint8_t pixel[4];
-        for (int b = 0; b < 4; ++b) pixel[b] = static_cast<uint8_t>(std::min<uint64_t>(255, sum[b] / kWhole));
+        for (int b = 0; b < 4; ++b) pixel[b] = static_cast<uint8_t>(std::min<uint32_t>(255, sum[b] >> kShift));
         std::memcpy(&out[c - c0], pixel, 4);
     }
 }

@@ -29,7 +29,8 @@ public:
     void scaleRow(const uint8_t* canvas, int pitch, int y, int x0, int x1, uint32_t* out);
 
 private:
-    static constexpr uint32_t kOne = 1 << 12;  // fixed-point weight of a whole source pixel
+    static constexpr int kOneBits = 12;
+    static constexpr uint32_t kOne = 1u << kOneBits;  // fixed-point weight of a whole source pixel
 
     // For each window pixel along one axis, the canvas pixels it covers and how much of each.
     struct Axis {
