@@ -1,6 +1,7 @@
 #!/bin/sh
 # The window under Xvfb (1280 x 1024, no window manager until the fullscreen part): the program's icon and minimum size; the
-# picture letterboxed with black bars in a wide and a tall window (pixels read back from the screen);
+# picture letterboxed with black bars in a wide and a tall window (pixels read back from the screen),
+# and a click mapped through it;
 # the size and the fullscreen state remembered across starts; without a sound device, one line says so
 # and the sound switch still turns its icon off.
 set -e
@@ -66,6 +67,11 @@ xprop -id "$WIN" WM_NORMAL_HINTS | grep -q "minimum size: 384 by 682" || fail "n
 xdotool windowmove "$WIN" 0 0 windowsize "$WIN" 1200 800
 size_is 1200 800
 bars_are row 400 374 375
+# A click goes through the same mapping: Reset, at design (224, 410.7), is at (531.8, 510.8) here
+# (stretched over the whole window, that pixel would be design x 283.7, between two buttons).
+xdotool mousemove --window "$WIN" 532 511 mousedown 1 sleep 0.1 mouseup 1
+for i in $(seq 1 50); do grep -q "scene 0" "$DATA/out.txt" && break; sleep 0.1; done
+grep -q "scene 0" "$DATA/out.txt" || fail "the click on Reset in the wide window did not reach it"
 xdotool windowsize "$WIN" 500 1000
 size_is 500 1000
 bars_are column 250 56 56
