@@ -82,15 +82,19 @@ start
 size_is 500 1000
 stop
 
-# Drawing straight onto the window (OpenGL, a software one here) letterboxes alike.
+# Drawing straight onto the window (OpenGL, a software one here) letterboxes alike. Mesa's driver
+# leaves a few allocations at exit that LeakSanitizer cannot trace (its libraries are unloaded by
+# then): leaks are checked in the other runs.
 export BRICKBOX_RENDERER=accelerated
+PLAIN_ASAN_OPTIONS=${ASAN_OPTIONS-}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start
 grep -q "Renderer: opengl" "$DATA/err.txt" || fail "not drawn with OpenGL"
 xdotool windowmove "$WIN" 0 0 windowsize "$WIN" 1200 800
 size_is 1200 800
 bars_are row 400 374 375
 stop
-export BRICKBOX_RENDERER=software
+export BRICKBOX_RENDERER=software ASAN_OPTIONS="$PLAIN_ASAN_OPTIONS"
 
 # Remembered fullscreen (as F11 leaves it): the whole screen, the picture letterboxed in it, and
 # fullscreen still remembered after the next close, with the windowed size kept for later. Only a
