@@ -20,7 +20,8 @@ class WindowAttributes(ctypes.Structure):
                 ("pad", ctypes.c_long * 32)]
 
 
-def grab(window):
+def grab(window, area=None):
+    """The window's pixels as rows of 0xRRGGBB, all of it or the area (x, y, width, height) of it."""
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
@@ -34,12 +35,11 @@ def grab(window):
         sys.exit("no display")
     attributes = WindowAttributes()
     x11.XGetWindowAttributes(display, window, ctypes.byref(attributes))
-    w, h = attributes.width, attributes.height
-    image = x11.XGetImage(display, window, 0, 0, w, h, ALL_PLANES, Z_PIXMAP)
+    x, y, w, h = area(attributes.width, attributes.height) if area else (0, 0, attributes.width, attributes.height)
+    image = x11.XGetImage(display, window, x, y, w, h, ALL_PLANES, Z_PIXMAP)
     if not image:
         sys.exit("cannot read the window")
-    rows = [[x11.XGetPixel(image, x, y) & 0xFFFFFF for x in range(w)] for y in range(h)]
-    return w, h, rows
+    return [[x11.XGetPixel(image, i, j) & 0xFFFFFF for i in range(w)] for j in range(h)]
 
 
 def save_png(path, w, h, rows):
@@ -64,15 +64,17 @@ def runs(line):
 
 def main():
     window, what, arg = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-    w, h, rows = grab(window)
     if what == "png":
-        save_png(arg, w, h, rows)
+        rows = grab(window)
+        save_png(arg, len(rows[0]), len(rows), rows)
     elif what == "row":
-        print(w)
-        print("\n".join(runs(rows[int(arg)])))
+        line = grab(window, lambda w, h: (0, int(arg), w, 1))[0]
+        print(len(line))
+        print("\n".join(runs(line)))
     elif what == "column":
-        print(h)
-        print("\n".join(runs([row[int(arg)] for row in rows])))
+        line = [row[0] for row in grab(window, lambda w, h: (int(arg), 0, 1, h))]
+        print(len(line))
+        print("\n".join(runs(line)))
     else:
         sys.exit("unknown request " + what)
 
