@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -58,10 +59,22 @@ std::string FindResources(const std::string& assetsOption) {
     return {};
 }
 
-std::string FindHostJar() {
-    fs::path exe(ExecutableDir());
+namespace {
+std::string FirstFile(std::initializer_list<fs::path> candidates) {
     std::error_code ec;
-    for (fs::path candidate : {exe / ".." / "share" / "brickbox" / "brickbox-host.jar", fs::path(BRICKBOX_HOST_JAR_BUILD_PATH)})
+    for (const fs::path& candidate : candidates)
         if (fs::is_regular_file(candidate, ec)) return fs::weakly_canonical(candidate).string();
     return {};
+}
+}  // namespace
+
+std::string FindHostJar() {
+    fs::path exe(ExecutableDir());
+    return FirstFile({exe / ".." / "share" / "brickbox" / "brickbox-host.jar", fs::path(BRICKBOX_HOST_JAR_BUILD_PATH)});
+}
+
+std::string FindIcon() {
+    fs::path exe(ExecutableDir());
+    return FirstFile({exe / ".." / "share" / "icons" / "hicolor" / "128x128" / "apps" / "brickbox.png",
+                      fs::path(BRICKBOX_ICON_BUILD_PATH)});
 }

@@ -12,3 +12,5 @@ std::string DefaultDataDir();
 std::string FindResources(const std::string& assetsOption);
 // The Java host's jar: installed beside the resources, or in the build tree. Empty when none exists.
 std::string FindHostJar();
+// The window icon: installed with the desktop entry, or in the source tree. Empty when none exists.
+std::string FindIcon();

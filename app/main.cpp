@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     engine::PlatformOptions platform;
     platform.headless = options->headless;
     platform.clockStartSeconds = options->clock;
+    platform.iconPath = FindIcon();
     // The application object answers for the drawing surface before the platform makes it.
     engine::Log::write("main", "brickbox %s starting", build::kVersion);
     GameApplication app;

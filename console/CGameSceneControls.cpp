@@ -87,8 +87,8 @@ void CGameScene::InitCotroller() {
         engine::Vec2 centre;
     };
     const Hold holds[] = {
-        {BTN_LEFT, "down_1.png", "down_0.png", {bw, Yref - bh}},
-        {BTN_RIGHT, "down_1.png", "down_0.png", {2.5f * bw, Yref - bh}},
+        {BTN_LEFT, "left_1.png", "left_0.png", {bw, Yref - bh}},
+        {BTN_RIGHT, "right_1.png", "right_0.png", {2.5f * bw, Yref - bh}},
         {BTN_DOWN, "down_1.png", "down_0.png", {1.75f * bw, Yref - 1.75f * bh}},
         {BTN_FIRE, "turn_1.png", "turn_0.png", {W - 0.4f * bh - fw / 2, Yref - bh - 20}},
     };

@@ -21,8 +21,8 @@ private:
     int m_width, m_height;
 };
 
-// The drawing target. Everything here is in design points (origin bottom-left); the backend maps the
-// design area onto its pixels with the exact-fit policy.
+// The drawing target. Everything here is in design points (origin bottom-left); the backend shows the
+// design area letterboxed in its pixels (Letterbox).
 class Graphics {
 public:
     virtual ~Graphics() = default;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,17 +12,45 @@
 
 namespace engine {
 
-std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        ENGINE_LOG("Sound: no audio device (%s); sounds are only recorded", SDL_GetError());
-        return nullptr;
+namespace {
+// alsa-lib writes each step of a failed device search to stderr (eight lines for a machine without a
+// sound card) through a handler of its own; SDL's error text already says what failed. The library is
+// the one SDL loads, so quietening it here quietens it for SDL.
+class QuietAlsa {
+public:
+    QuietAlsa() : m_library(dlopen("libasound.so.2", RTLD_NOW)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (!m_library) return;
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(m_library, "snd_lib_error_set_handler")))
+            set(&QuietAlsa::drop);
     }
+    ~QuietAlsa() {
+        if (m_library) dlclose(m_library);  // SDL, if it uses ALSA, holds its own reference
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    static void drop(const char*, int, const char*, int, const char*, ...) {}
+    void* m_library;
+};
+
+std::unique_ptr<SdlAudioEngine> noDevice(const char* reason) {
+    ENGINE_LOG("Sound: no audio device (%s); playing without sound", reason);
+    return nullptr;
+}
+}  // namespace
+
+std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create() {
+    QuietAlsa quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return noDevice(SDL_GetError());
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        ENGINE_LOG("Sound: cannot open the device (%s); sounds are only recorded", Mix_GetError());
+        auto none = noDevice(Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return none;
     }
     Mix_AllocateChannels(16);
     return std::unique_ptr<SdlAudioEngine>(new SdlAudioEngine());

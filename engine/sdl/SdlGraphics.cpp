@@ -221,21 +221,30 @@ std::shared_ptr<Texture> SdlGraphics::renderText(const std::string& fontPath, fl
     return std::make_shared<SdlTexture>(t, w, h, OpaqueTiles(), m_life);
 }
 
-SdlGraphics::PixelRect SdlGraphics::toPixels(const Rect& r) const {
+Letterbox SdlGraphics::outputBox() const {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
-    float sx = ow / m_design.width, sy = oh / m_design.height;
-    return {r.minX() * sx, (m_design.height - r.maxY()) * sy, r.size.width * sx, r.size.height * sy};
+    return Letterbox::fit(m_design, ow, oh);
+}
+
+SdlGraphics::PixelRect SdlGraphics::toPixels(const Rect& r) const {
+    const Letterbox box = outputBox();
+    const Vec2 topLeft = box.toWindow(Vec2(r.minX(), r.maxY()));
+    return {topLeft.x, topLeft.y, r.size.width * box.scaleX(), r.size.height * box.scaleY()};
 }
 
 Vec2 SdlGraphics::windowToDesign(float px, float py) const {
-    int ww = 0, wh = 0;
-    if (m_window)
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    if (m_window) {
         SDL_GetWindowSize(m_window, &ww, &wh);
-    else
+        SDL_GetWindowSizeInPixels(m_window, &pw, &ph);
+    } else {
         SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
+        pw = ww, ph = wh;
+    }
     if (ww <= 0 || wh <= 0) return {};
-    return {px * m_design.width / ww, m_design.height - py * m_design.height / wh};
+    // Events come in window units, which a high-density display packs several pixels into.
+    return Letterbox::fit(m_design, pw, ph).toDesign(px * pw / ww, py * ph / wh);
 }
 
 SDL_Rect SdlGraphics::pixelsCovering(const Rect& r) const {
@@ -277,9 +286,8 @@ Rect SdlGraphics::beginRegion(const Rect& damage) {
     }
     // The clip reaches out to whole pixels and a drawn picture may start a pixel before its position:
     // a node up to two pixels outside the damage can still touch the pixels cleared here.
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
-    const float mx = ow > 0 ? 2 * m_design.width / ow : 2, my = oh > 0 ? 2 * m_design.height / oh : 2;
+    const Letterbox box = outputBox();
+    const float mx = box.width > 0 ? 2 / box.scaleX() : 2, my = box.height > 0 ? 2 / box.scaleY() : 2;
     return Rect(damage.minX() - mx, damage.minY() - my, damage.size.width + 2 * mx, damage.size.height + 2 * my);
 }
 
@@ -304,6 +312,8 @@ void SdlGraphics::drawTexture(const Texture& texture, const Rect& texRect, bool 
         opacity == 255 && (rotated ? sdlTexture.opaque.covers(x, y, h, w) : sdlTexture.opaque.covers(x, y, w, h));
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(t, opacity);
+    // Straight onto a window: sharp at whole multiples, filtered when shrunk.
+    if (!m_surface) SDL_SetTextureScaleMode(t, outputBox().whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     PixelRect p = toPixels(dest);
     if (!rotated) {
         SDL_Rect src{x, y, w, h};
@@ -340,28 +350,41 @@ void SdlGraphics::endFrame() {
 void SdlGraphics::presentCanvas() {
     SDL_Surface* screen = SDL_GetWindowSurface(m_window);
     if (!screen || (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0)) return;
-    const int cw = m_surface->w, ch = m_surface->h, ww = screen->w, wh = screen->h;
+    const int cw = m_surface->w, ch = m_surface->h;
+    const bool resized = screen->w != m_shownWidth || screen->h != m_shownHeight;
+    m_shownWidth = screen->w;
+    m_shownHeight = screen->h;
+    m_scaler.setGeometry(cw, ch, Letterbox::fit(m_design, screen->w, screen->h));
+    const Letterbox& box = m_scaler.box();
     std::vector<SDL_Rect> shown;
-    for (const SDL_Rect& c : m_changed) {
-        // The window pixels whose nearest canvas pixel may have changed, one to spare on each side.
-        const int x0 = std::max(0, c.x * ww / cw - 1), x1 = std::min(ww, ((c.x + c.w) * ww + cw - 1) / cw + 1);
-        const int y0 = std::max(0, c.y * wh / ch - 1), y1 = std::min(wh, ((c.y + c.h) * wh + ch - 1) / ch + 1);
-        if (x0 >= x1 || y0 >= y1) continue;
-        // Each window pixel shows the canvas pixel under its centre, the same whatever part is copied.
-        m_columns.clear();
-        for (int x = x0; x < x1; ++x) m_columns.push_back(std::min(cw - 1, (2 * x + 1) * cw / (2 * ww)));
-        m_row.resize(m_columns.size());
-        for (int y = y0; y < y1; ++y) {
-            const int cy = std::min(ch - 1, (2 * y + 1) * ch / (2 * wh));
-            const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_surface->pixels) +
-                                                                   cy * m_surface->pitch);
-            for (size_t i = 0; i < m_columns.size(); ++i) m_row[i] = source[m_columns[i]];
-            auto* target = static_cast<uint8_t*>(screen->pixels) + y * screen->pitch;
-            target += x0 * screen->format->BytesPerPixel;
-            SDL_ConvertPixels(x1 - x0, 1, kCanvasFormat, m_row.data(), (x1 - x0) * 4, screen->format->format,
-                              target, screen->pitch);
+    bool whole = resized;
+    for (const SDL_Rect& c : m_changed) whole = whole || (c.w >= cw && c.h >= ch);
+    if (whole) {
+        // The bars: black, painted whenever the whole picture is (a new size, an exposed window).
+        const SDL_Rect bars[] = {{0, 0, screen->w, box.y},
+                                 {0, box.y + box.height, screen->w, screen->h - box.y - box.height},
+                                 {0, box.y, box.x, box.height},
+                                 {box.x + box.width, box.y, screen->w - box.x - box.width, box.height}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w <= 0 || bar.h <= 0) continue;
+            SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 0, 0, 0));
+            shown.push_back(bar);
         }
-        shown.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    for (const SDL_Rect& c : m_changed) {
+        const CanvasScaler::Span across = m_scaler.columnsReading(c.x, c.x + c.w);
+        const CanvasScaler::Span down = m_scaler.rowsReading(c.y, c.y + c.h);
+        if (across.empty() || down.empty()) continue;
+        m_row.resize(static_cast<size_t>(across.end - across.begin));
+        for (int y = down.begin; y < down.end; ++y) {
+            m_scaler.scaleRow(static_cast<const uint8_t*>(m_surface->pixels), m_surface->pitch, y, across.begin,
+                              across.end, m_row.data());
+            auto* target = static_cast<uint8_t*>(screen->pixels) + y * screen->pitch;
+            target += across.begin * screen->format->BytesPerPixel;
+            SDL_ConvertPixels(across.end - across.begin, 1, kCanvasFormat, m_row.data(),
+                              (across.end - across.begin) * 4, screen->format->format, target, screen->pitch);
+        }
+        shown.push_back(SDL_Rect{across.begin, down.begin, across.end - across.begin, down.end - down.begin});
     }
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     if (!shown.empty()) SDL_UpdateWindowSurfaceRects(m_window, shown.data(), static_cast<int>(shown.size()));
@@ -376,8 +399,11 @@ bool SdlGraphics::saveScreenshot(const std::string& pngPath) {
     SDL_Surface* out = full;
     int dw = static_cast<int>(m_design.width), dh = static_cast<int>(m_design.height);
     if (ok && (ow != dw || oh != dh)) {
+        // The picture between the bars, at design size.
+        const Letterbox box = outputBox();
+        const SDL_Rect picture{box.x, box.y, box.width, box.height};
         out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
-        ok = out && SDL_BlitScaled(full, nullptr, out, nullptr) == 0;
+        ok = out && SDL_BlitScaled(full, &picture, out, nullptr) == 0;
     }
     // Encoded whole before the file is touched, then written beside it and renamed over it, so that a
     // full disk leaves no part of a picture. A device or a folder there is not a picture's place.

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/CanvasScaler.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -52,6 +54,7 @@ private:
         float x, y, w, h;
     };
     bool makeCanvas(const Size& designSize);
+    Letterbox outputBox() const;  // where the design area sits on the renderer's output
     PixelRect toPixels(const Rect& r) const;
     SDL_Rect pixelsCovering(const Rect& r) const;
     void applyClip();
@@ -62,8 +65,9 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // the software canvas (off-screen, or shown in the window)
     std::vector<SDL_Rect> m_changed;   // canvas pixels redrawn this frame, for the window
-    std::vector<int> m_columns;        // presentCanvas's scratch: canvas column of each window column
-    std::vector<uint32_t> m_row;       // and one window row in the canvas's format
+    CanvasScaler m_scaler;             // the canvas onto the window's letterboxed picture
+    std::vector<uint32_t> m_row;       // presentCanvas's scratch: one window row in the canvas's format
+    int m_shownWidth = 0, m_shownHeight = 0;  // the window surface last presented to
     Size m_design{640, 1136};
     std::vector<Rect> m_clips;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;

@@ -21,6 +21,7 @@
 #include "engine/sdl/OpenGlProbe.h"
 #include "engine/sdl/SdlGamepads.h"
 #include "engine/sdl/SdlGraphics.h"
+#include "engine/sdl/SdlWindow.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ struct PlatformState {
     bool focused = true;
     SDL_Window* window = nullptr;
     SdlGamepads gamepads;
+    WindowState windowed;
 };
 
 volatile std::sig_atomic_t g_quitSignal = 0;
@@ -73,15 +75,7 @@ SDL_Window* openWindow(const PlatformOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-    Size design = Director::getInstance()->getVisibleSize();
-    SDL_Rect usable{0, 0, 1280, 800};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int h = std::max(200, static_cast<int>(usable.h * 0.85));
-    int w = static_cast<int>(h * design.width / design.height);
-    SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!win) ENGINE_LOG("Window: %s", SDL_GetError());
-    return win;
+    return SdlWindow::open(o, Director::getInstance()->getVisibleSize(), state().windowed);
 }
 
 void dispatch(const SDL_Event& e) {
@@ -152,6 +146,7 @@ void dispatch(const SDL_Event& e) {
                 state().backgrounded = false;
                 if (app) app->applicationWillEnterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::noteResized(state().window, state().windowed);
                 Director::getInstance()->invalidateAll();
             }
             break;
@@ -202,7 +197,7 @@ void Platform::shutdown() {
     AudioEngine::setInstance(nullptr);
     Director::destroyInstance();
     s.gamepads.stop();
-    if (s.window) SDL_DestroyWindow(s.window);
+    SdlWindow::close(s.window, s.windowed);
     s.window = nullptr;
     s.started = false;
     SDL_Quit();

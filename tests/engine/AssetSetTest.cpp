@@ -30,7 +30,8 @@ const std::string kResources = BRICKBOX_RESOURCES_DIR;
 std::vector<std::string> ConsoleFrames() {
     std::vector<std::string> names = {"bg4.png",      "empty.png",     "black.png",  "score.png",  "hiscore.png",
                                       "speed.png",    "level.png",     "sound_on.png", "sound_off.png", "tea.png",
-                                      "down_1.png",   "down_0.png",    "turn_1.png", "turn_0.png", "small_10.png",
+                                      "down_1.png",   "down_0.png",    "left_1.png", "left_0.png", "right_1.png",
+                                      "right_0.png",  "turn_1.png",    "turn_0.png", "small_10.png",
                                       "small_11.png", "small_20.png",  "small_21.png"};
     for (char d = '0'; d <= '9'; ++d) names.push_back(std::string(1, d) + ".png");
     return names;
@@ -122,10 +123,13 @@ TEST_F(AssetSetTest, ConsolePicturesHaveTheSizesTheLayoutNeeds) {
         EXPECT_LE(s.width, 17.4f) << cell;
         EXPECT_LE(s.height, 17.4f) << cell;
     }
-    // The three direction buttons share one round picture.
+    // The three direction buttons: round pictures of one size, the layout's reference.
     const Size down = Frame("down_1.png")->getOriginalSize();
     EXPECT_EQ(down.width, down.height);
-    EXPECT_EQ(Frame("down_0.png")->getOriginalSize().width, down.width);
+    for (const char* button : {"down_0.png", "left_1.png", "left_0.png", "right_1.png", "right_0.png"}) {
+        EXPECT_EQ(Frame(button)->getOriginalSize().width, down.width) << button;
+        EXPECT_EQ(Frame(button)->getOriginalSize().height, down.height) << button;
+    }
     EXPECT_EQ(Frame("turn_0.png")->getOriginalSize().width, Frame("turn_1.png")->getOriginalSize().width);
     for (const char* pill : {"small_10.png", "small_11.png", "small_21.png"})
         EXPECT_EQ(Frame(pill)->getOriginalSize().width, Frame("small_20.png")->getOriginalSize().width) << pill;
@@ -172,6 +176,27 @@ TEST_F(AssetSetTest, ConsoleFramesDrawTheirPictures) {
             }
         EXPECT_GT(inked, 0) << name;
     }
+
+    // Each direction button carries its own arrow: no two of the three pictures are alike.
+    std::vector<std::vector<Rgb>> arrows;
+    for (const char* name : {"down_1.png", "left_1.png", "right_1.png"}) {
+        const Size s = Frame(name)->getOriginalSize();
+        m_graphics->beginFrame(screen);
+        m_graphics->fillRect(screen, {255, 255, 255, 255});
+        Draw(Frame(name), 0, 0);
+        m_graphics->endFrame();
+        arrows.emplace_back();
+        for (int y = 0; y < static_cast<int>(s.height); ++y)
+            for (int x = 0; x < static_cast<int>(s.width); ++x)
+                arrows.back().push_back(Pixel(static_cast<float>(x), static_cast<float>(y)));
+    }
+    for (size_t a = 0; a < arrows.size(); ++a)
+        for (size_t b = a + 1; b < arrows.size(); ++b) {
+            int differing = 0;
+            for (size_t i = 0; i < arrows[a].size(); ++i)
+                differing += std::abs(arrows[a][i].g - arrows[b][i].g) > 16 ? 1 : 0;
+            EXPECT_GT(differing, 200) << a << " against " << b;
+        }
 }
 
 TEST_F(AssetSetTest, FontAtlasLoadsUnprotected) {

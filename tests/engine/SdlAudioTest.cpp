@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
@@ -36,5 +42,36 @@ TEST(SdlAudio, PlaysMusicAndEffectsAndLogsAMissingFileOnce) {
         EXPECT_EQ(lines.size(), 1u);
     }
     Log::setSink(nullptr);
+    SDL_Quit();
+}
+
+// Without a sound card: one line says so, nothing else reaches stderr (alsa-lib's own search steps
+// included), and the caller falls back to the recording engine.
+TEST(SdlAudio, MissingDeviceIsOneLogLine) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "brickbox-no-such-card", 1);
+    std::vector<std::string> lines;
+    Log::setQuiet(true);
+    Log::setSink([&](const std::string&, const std::string& l) { lines.push_back(l); });
+    char path[] = "/tmp/brickbox-stderr-XXXXXX";
+    const int capture = mkstemp(path);
+    ASSERT_GE(capture, 0);
+    fflush(stderr);
+    const int saved = dup(2);
+    dup2(capture, 2);
+    auto audio = SdlAudioEngine::create();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::ifstream in(path);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    close(capture);
+    unlink(path);
+    Log::setSink(nullptr);
+    unsetenv("ALSA_CARD");
+    EXPECT_EQ(audio, nullptr);
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Sound: no audio device (", 0), 0u) << lines[0];
     SDL_Quit();
 }

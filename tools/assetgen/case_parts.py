@@ -72,6 +72,28 @@ def rotate_glyph(ctx, cx, cy, radius):
     ctx.fill()
 
 
+def arrow_glyph(direction):
+    """An engraved arrow head pointing the button's way: 'left', 'right' or 'down'."""
+    turns = {"right": 0, "down": 1, "left": 2}[direction]
+
+    def glyph(ctx, cx, cy, radius):
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.rotate(turns * math.pi / 2)
+        tip, back, half = radius * 0.42, radius * 0.30, radius * 0.38
+        ctx.move_to(tip, 0)
+        ctx.line_to(-back, -half)
+        ctx.line_to(-back, half)
+        ctx.close_path()
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.set_line_width(radius * 0.09)
+        ctx.set_source_rgba(0, 0, 0, 0.28)
+        ctx.fill_preserve()
+        ctx.stroke()
+        ctx.restore()
+    return glyph
+
+
 def pill(reset, pressed):
     """A small rubber pill button; the reset key has its own colour."""
     surf, ctx = surface(PILL_W, PILL_H)

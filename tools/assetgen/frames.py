@@ -19,7 +19,9 @@ def brick_retro():
         pics[f"{name}.png"] = lcd.label(name)
     for pressed in (False, True):
         state = 0 if pressed else 1
-        pics[f"down_{state}.png"] = case_parts.round_button(case_parts.DIRECTION_SIZE, pressed)
+        for direction in ("down", "left", "right"):
+            pics[f"{direction}_{state}.png"] = case_parts.round_button(case_parts.DIRECTION_SIZE, pressed,
+                                                                       case_parts.arrow_glyph(direction))
         pics[f"turn_{state}.png"] = case_parts.round_button(case_parts.ROTATE_SIZE, pressed,
                                                             case_parts.rotate_glyph)
     for kind, reset in (("1", True), ("2", False)):

@@ -103,8 +103,8 @@ def controls(pics):
         out.append(Element(name, x, y, size - 2, size - 2, "case", disc=True,
                            sprite=(frame, x, y, 1.0)))
 
-    disc("left", bw, yref - bh, bw, "down_1.png")
-    disc("right", 2.5 * bw, yref - bh, bw, "down_1.png")
+    disc("left", bw, yref - bh, bw, "left_1.png")
+    disc("right", 2.5 * bw, yref - bh, bw, "right_1.png")
     disc("down", 1.75 * bw, yref - 1.75 * bh, bw, "down_1.png")
     disc("fire", W - 0.4 * bh - fw / 2, yref - bh - 20, fw, "turn_1.png")
     body_top = 1
