@@ -59,6 +59,17 @@ void setFocus(bool focused) {
     Director::getInstance()->getEventDispatcher()->focusChanged(focused);
 }
 
+// SDL wakes its own wait for events by sending an event to the window over a second connection to the
+// X server, whenever an event is queued during the wait. Queued at a close, that wake-up can reach the
+// server after the window is gone, and Xlib's default handler then ends the program with status 1.
+// So the close is taken here, before it is queued: no wake-up is sent for it, and the window loop
+// sees it at its next tick.
+int takeCloseUnqueued(void*, SDL_Event* e) {
+    const bool close = e->type == SDL_QUIT || (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE);
+    if (close) state().quit = true;
+    return close ? 0 : 1;
+}
+
 SDL_Window* openWindow(const PlatformOptions& o) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -95,7 +106,6 @@ void dispatch(const SDL_Event& e) {
         return kFingerBase + static_cast<int>(static_cast<Uint64>(id) % 1000000000u);
     };
     switch (e.type) {
-        case SDL_QUIT: state().quit = true; break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 d->touchBegan(kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -175,6 +185,7 @@ bool Platform::start(const PlatformOptions& o) {
     } else {
         s.window = openWindow(o);
         if (!s.window) return false;
+        SDL_SetEventFilter(takeCloseUnqueued, nullptr);
         const bool software = OpenGlProbe::onlySoftware(s.window);
         auto g = SdlGraphics::createForWindow(s.window, director->getVisibleSize(), software);
         if (!g) return false;

@@ -19,6 +19,25 @@ TEST(Program, ScriptWithWaitsAndKeysExitsCleanly) {
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
+TEST(Program, WaitRunsWholeFramesUntilItsTimeHasPassed) {
+    struct Case {
+        const char* ms;
+        int frames;  // of 1000/60 ms
+    };
+    const Case cases[] = {{"0", 0}, {"1", 1}, {"16.6666666667", 1}, {"17", 2}, {"20", 2}, {"50", 3}, {"1000", 60}};
+    std::string script = std::string(kStartUp) + "dump\n";
+    for (const Case& c : cases) script += std::string("wait ") + c.ms + "\ndump\n";
+    ProgramRun run = RunBrickbox(Headless(TempDir()), script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<long> frames;
+    const std::string marker = "--- dump frame=";
+    for (size_t at = run.out.find(marker); at != std::string::npos; at = run.out.find(marker, at + 1))
+        frames.push_back(std::stol(run.out.substr(at + marker.size())));
+    ASSERT_EQ(frames.size(), std::size(cases) + 1) << run.out;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(frames[i + 1] - frames[i], cases[i].frames) << "wait " << cases[i].ms;
+}
+
 TEST(Program, BadInputEndsWithOneLineAndStatusTwo) {
     struct Case {
         std::vector<std::string> args;

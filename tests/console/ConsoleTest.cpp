@@ -21,12 +21,30 @@ public:
     int GetBrickState(int row, int col) override { return cells[row][col]; }
     int GetSmallBrickState(int row, int col) override { return row == col ? 1 : 0; }
     void Play(float ms) override { playedMs += ms; }
-    void OnUpBtnPressed() override { ++upPresses; }
-    void OnLeftBtnPressed() override { ++leftPresses; }
-    void OnLeftBtnReleased() override { ++leftReleases; }
+    void OnUpBtnPressed() override {
+        ++upPresses;
+        heard("up pressed");
+    }
+    void OnUpBtnReleased() override { heard("up released"); }
+    void OnLeftBtnPressed() override {
+        ++leftPresses;
+        heard("left pressed");
+    }
+    void OnLeftBtnReleased() override {
+        ++leftReleases;
+        heard("left released");
+    }
+    void OnRightBtnPressed() override { heard("right pressed"); }
+    void OnRightBtnReleased() override { heard("right released"); }
+    void OnDownPressed() override { heard("down pressed"); }
+    void OnDownReleased() override { heard("down released"); }
+    void OnFireBtnPressed() override { heard("fire pressed"); }
+    void OnFireBtnReleased() override { heard("fire released"); }
+    void heard(const char* call) { calls += std::string(calls.empty() ? "" : ", ") + call; }
     int cells[BOARD_ROWS][BOARD_COLS] = {};
     float playedMs = 0;
     int upPresses = 0, leftPresses = 0, leftReleases = 0;
+    std::string calls;  // the control calls, in order
 };
 
 constexpr int kTestScene = SCENE_SNAKE;
@@ -152,6 +170,40 @@ TEST_F(Console, TwoDigitReadOutsMoveAsShown) {
     EXPECT_EQ(h.console()->ReadOut("score"), "999999");
     h.console()->UpdateScore(-20, false);
     EXPECT_EQ(h.console()->ReadOut("score"), "000000");
+}
+
+TEST_F(Console, KeysDriveTheirControls) {
+    useFixedBoard();
+    struct Case {
+        engine::KeyCode key;
+        const char* name;
+        const char* control;  // nullptr: the key is ignored
+    };
+    const Case cases[] = {
+        {engine::KeyCode::W, "W", "up"},
+        {engine::KeyCode::A, "A", "left"},
+        {engine::KeyCode::S, "S", "down"},
+        {engine::KeyCode::D, "D", "right"},
+        {engine::KeyCode::K, "K", "fire"},
+        {engine::KeyCode::Back, "Back", nullptr},
+        {engine::KeyCode::Escape, "Escape", nullptr},
+        {engine::KeyCode::Other, "Other", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->calls.clear();
+        h.clearLog();
+        h.key(c.key, true);
+        h.key(c.key, false);
+        if (!c.control) {
+            EXPECT_EQ(scene->calls, "");
+            EXPECT_TRUE(h.logLines().empty());
+            continue;
+        }
+        EXPECT_EQ(scene->calls, std::string(c.control) + " pressed, " + c.control + " released");
+        const std::string name = c.name;
+        EXPECT_EQ(h.logLines(), (std::vector<std::string>{name + " Pressed", name + " Released"}));
+    }
 }
 
 TEST_F(Console, PressHeardBeforeAPauseIsReleasedDuringIt) {

@@ -59,17 +59,35 @@ TEST_F(GeneralManager, SetHighScoreKeepsTheBest) {
     EXPECT_EQ(gm->GetHighScore(6), 900);
 }
 
-TEST_F(GeneralManager, UnwritableFolderKeepsTheScoresInMemory) {
-    // The writable folder is a plain file: nothing can be created in it (even by root).
-    std::string notADir = h.dataDir() + "plain-file";
-    h.writeDataFile("plain-file", "x");
-    engine::FileUtils::getInstance()->setWritablePath(notADir);
-    CGeneralManager* gm = fresh();
-    gm->SetHighScore(2, 70);
-    EXPECT_FALSE(gm->SaveHighScoreToFile());
-    EXPECT_EQ(h.logCount("Open File '" + notADir + "/./HighScore.json' Failed."), 1);
-    EXPECT_EQ(gm->GetHighScore(2), 70);
-    engine::FileUtils::getInstance()->setWritablePath(h.dataDir());
+TEST_F(GeneralManager, FailedSaveKeepsTheScoresInMemoryAndLeavesNoPartialFile) {
+    struct Case {
+        const char* what;
+        const char* writable;  // made in the data folder
+        const char* madeThere;  // a folder in it where the file belongs; nullptr: `writable` is a plain file
+    };
+    // A plain file for the folder: nothing can be created in it (even by root). A folder for the file:
+    // the temporary file is written, and the rename over it fails.
+    const Case cases[] = {
+        {"writable folder is a plain file", "plain-file", nullptr},
+        {"HighScore.json is a folder", "scores", "HighScore.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string writable = h.dataDir() + c.writable;
+        if (c.madeThere)
+            std::filesystem::create_directories(writable + "/" + c.madeThere);
+        else
+            h.writeDataFile(c.writable, "x");
+        engine::FileUtils::getInstance()->setWritablePath(writable);
+        CGeneralManager* gm = fresh();
+        gm->SetHighScore(2, 70);
+        EXPECT_FALSE(gm->SaveHighScoreToFile());
+        EXPECT_EQ(h.logCount("Open File '" + writable + "/./HighScore.json' Failed."), 1);
+        EXPECT_EQ(gm->GetHighScore(2), 70);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(h.dataDir()))
+            EXPECT_EQ(entry.path().filename().string().rfind(".HighScore.json.", 0), std::string::npos) << entry.path();
+        engine::FileUtils::getInstance()->setWritablePath(h.dataDir());
+    }
 }
 
 TEST_F(GeneralManager, StartResetsGameSpeedAndLevel) {

@@ -141,7 +141,8 @@ TEST_F(HttpClientTest, OutcomesOfDifficultServers) {
     server.route("/at-cap", Reply::answer(200, capped));
     server.route("/over-cap", Reply::answer(200, capped + "y"));
     server.route("/over-cap-unannounced", Reply::answer(200, capped + "y").unannounced());
-    const std::string refused = "http://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort()) + "/";
+    const testsupport::RefusingPort refusing;
+    const std::string refused = refusing.url("/");
 
     struct Case {
         std::string name, url;

@@ -145,6 +145,33 @@ TEST_F(TetrisGame, SideStepsStayOnTheBoardAndGiveWayToTheFall) {
     }
 }
 
+TEST_F(TetrisGame, PiecesLockOnTheRowTheyLandOn) {
+    struct Case {
+        const char* what;
+        int stackTop;  // first settled row under the piece (columns 3 to 6); 20: none
+    };
+    // The T piece (4) one row above its landing row: cells (row, 5) and (row + 1, 4 .. 6).
+    const Case cases[] = {{"on the floor", 20}, {"on the stack", 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TetrisProbe* game = Start(false);
+        for (int r = c.stackTop; r < BOARD_ROWS; ++r) {
+            game->FillRow(r);
+            game->board[r][0] = 0;  // no row is full
+        }
+        const int landing = c.stackTop - 2;
+        game->Place(4, landing - 1, 4);
+        game->Play(500);
+        ASSERT_EQ(game->curPos, POSITION(landing, 4));
+        ASSERT_EQ(game->curShape, 4);
+        game->Play(500);
+        EXPECT_EQ(game->Row(landing - 1), "..........");
+        EXPECT_EQ(game->Row(landing), ".....#....");
+        EXPECT_EQ(game->Row(landing + 1), "....###...");
+        EXPECT_EQ(game->curPos.row, 0);  // the next piece has entered
+    }
+}
+
 TEST_F(TetrisGame, HeldDownHurriesOnlyThePieceItWasPressedFor) {
     TetrisProbe* game = Start(false);
     game->nextShape = 16;

@@ -105,28 +105,42 @@ TEST(MoreGames, WithoutPromotedGamesTheButtonDoesNothing) {
 }
 
 TEST(MoreGames, FirstUseOpensTheSocialPageOnceAndRowsFollowTheHost) {
-    Promoted promoted({"one", "two"}, R"(,"plusPackage":"social-page")");
-    promoted.program.writeFile("installed-packages.txt", "com.one\n");
-    promoted.start();
-    ProgramHarness& p = promoted.program;
-    ProgramHarness::hostLog();
-    const bool host = ProgramHarness::hasHost();
+    struct Case {
+        const char* what;
+        const char* extra;  // more members of the start-up document
+        int pageOpened;     // after a later document names a page as well
+    };
+    // The first use is the installation's one chance, taken whether or not a page is named.
+    const Case cases[] = {
+        {"document names a social page", R"(,"plusPackage":"social-page")", 1},
+        {"document names no social page", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Promoted promoted({"one", "two"}, c.extra);
+        promoted.program.writeFile("installed-packages.txt", "com.one\n");
+        promoted.start();
+        ProgramHarness& p = promoted.program;
+        ProgramHarness::hostLog();
+        const bool host = ProgramHarness::hasHost();
 
-    std::string out = p.run("tap more\nwait 300\ndump\n");
-    EXPECT_NE(out.find("paused 1\n"), std::string::npos);
-    EXPECT_NE(out.find("panel open 2 rows\n"), std::string::npos) << out;
-    EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey(SettingKey::PLUSSHOW, false));
-    EXPECT_EQ(Texts(Row(p.panel(), 0)), (std::vector<std::string>{host ? "Play Now" : "Download Now", "About one"}));
-    EXPECT_EQ(Texts(Row(p.panel(), 1)), (std::vector<std::string>{"Download Now", "About two"}));
+        std::string out = p.run("tap more\nwait 300\ndump\n");
+        EXPECT_NE(out.find("paused 1\n"), std::string::npos);
+        EXPECT_NE(out.find("panel open 2 rows\n"), std::string::npos) << out;
+        EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey(SettingKey::PLUSSHOW, false));
+        EXPECT_EQ(Texts(Row(p.panel(), 0)), (std::vector<std::string>{host ? "Play Now" : "Download Now", "About one"}));
+        EXPECT_EQ(Texts(Row(p.panel(), 1)), (std::vector<std::string>{"Download Now", "About two"}));
 
-    out = p.run("tap row 0\nwait 300\ndump\ntap more\nwait 300\ntap row 1\nwait 300\ndump\n");
-    EXPECT_EQ(Count(out, "panel closed\n"), 2) << out;
-    EXPECT_EQ(Count(out, "paused 1\n"), 2);  // closing the panel does not end the pause
-    if (host) {
-        const std::string log = ProgramHarness::hostLog();
-        EXPECT_EQ(Count(log, "host: openGooglePlus(social-page)"), 1) << log;
-        EXPECT_NE(log.find("host: sendLog(Installed, com.one)\nhost: getOtherApp(com.one)\n"), std::string::npos);
-        EXPECT_NE(log.find("host: sendLog(ClickCrossAds, com.two)\nhost: getOtherApp(com.two)\n"), std::string::npos);
+        Context::getInstance()->plusPackage = "social-page";
+        out = p.run("tap row 0\nwait 300\ndump\ntap more\nwait 300\ntap row 1\nwait 300\ndump\n");
+        EXPECT_EQ(Count(out, "panel closed\n"), 2) << out;
+        EXPECT_EQ(Count(out, "paused 1\n"), 2);  // closing the panel does not end the pause
+        if (host) {
+            const std::string log = ProgramHarness::hostLog();
+            EXPECT_EQ(Count(log, "host: openGooglePlus(social-page)"), c.pageOpened) << log;
+            EXPECT_NE(log.find("host: sendLog(Installed, com.one)\nhost: getOtherApp(com.one)\n"), std::string::npos);
+            EXPECT_NE(log.find("host: sendLog(ClickCrossAds, com.two)\nhost: getOtherApp(com.two)\n"), std::string::npos);
+        }
     }
 }
 

@@ -129,7 +129,8 @@ TEST_F(NetworkFault, EveryStartUpHandsOverInBoundedTimeAndWritesOnlyIcons) {
         LocalHttpServer faulty, link;
         for (const char* target : {"/config", "/backup.json", "/icon.png"}) faulty.route(target, f.reply);
         faulty.route("/loop", Reply::redirect("/loop"));
-        const std::string refused = "http://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort());
+        const testsupport::RefusingPort refusing;
+        const std::string refused = refusing.url("");
         auto at = [&](const std::string& file) {
             switch (f.host) {
                 case Host::Refusing: return refused + "/" + file;

@@ -20,7 +20,6 @@
 #include "engine/net/HttpClient.h"
 #include "engine/store/SettingsStore.h"
 #include "promo/Context.h"
-#include "tests/support/LocalHttpServer.h"
 
 namespace {
 constexpr const char* kFixture = "com/brickbox/test/JniFixture";
@@ -44,10 +43,6 @@ public:
 };
 
 [[maybe_unused]] testing::Environment* const kHost = testing::AddGlobalTestEnvironment(new HostEnvironment);
-
-std::string Unreachable() {
-    return "http://127.0.0.1:" + std::to_string(testsupport::LocalHttpServer::unusedPort());
-}
 }  // namespace
 
 bool ProgramHarness::hasHost() { return engine::JniAccess::isAvailable(); }
@@ -62,8 +57,8 @@ void ProgramHarness::setHostPackage(const std::string& packageName) {
 
 ProgramHarness::ProgramHarness() {
     m_dataDir = PrepareTestFiles("brickbox-promo", m_log);
-    Context::configUrl = Unreachable() + "/config";
-    Context::backupUrl = Unreachable() + "/domain.txt";
+    Context::configUrl = m_unreachable.url("/config");
+    Context::backupUrl = m_unreachable.url("/domain.txt");
     if (hasHost()) {
         SetHostProperty("brickbox.data", m_dataDir);
         setHostPackage(build::kPackageId);

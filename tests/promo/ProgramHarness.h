@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/GameApplication.h"
+#include "tests/support/LocalHttpServer.h"
 
 class CGameScene;
 class MoreGame;
@@ -41,6 +42,7 @@ public:
     static void setHostPackage(const std::string& packageName);
 
 private:
+    testsupport::RefusingPort m_unreachable;  // the endpoints until a test names its own
     std::string m_dataDir;
     std::vector<std::string> m_log;
     std::unique_ptr<GameApplication> m_app;

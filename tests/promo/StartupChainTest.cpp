@@ -122,8 +122,8 @@ TEST(StartupChain, FailuresTakeTheBackupLinkThenTheBackupConfiguration) {
         server.route("/domain.txt", link);
         server.route("/alt", Reply::answer(200, Document("banner-alt")));
         Chain chain(server);
-        if (c.primaryRefused)
-            Context::configUrl = "http://127.0.0.1:" + std::to_string(LocalHttpServer::unusedPort()) + "/config";
+        const testsupport::RefusingPort refusing;
+        if (c.primaryRefused) Context::configUrl = refusing.url("/config");
         chain.program.launch();
         ASSERT_TRUE(chain.program.untilConsole());
 

@@ -18,11 +18,13 @@ namespace {
 
 constexpr size_t kMaxHead = 64 * 1024;
 
-int listeningSocket(uint16_t& port, bool listen) {
+// A socket on 127.0.0.1 and a port of the system's choosing; a port held only to refuse is bound
+// without address reuse, so that nothing else can share it.
+int boundSocket(uint16_t& port, bool listen) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) throw std::runtime_error("socket() failed");
     int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (listen) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -32,7 +34,7 @@ int listeningSocket(uint16_t& port, bool listen) {
         (listen && ::listen(fd, 64) != 0) ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(fd);
-        throw std::runtime_error("cannot listen on 127.0.0.1");
+        throw std::runtime_error("cannot bind a port on 127.0.0.1");
     }
     port = ntohs(addr.sin_port);
     return fd;
@@ -115,7 +117,7 @@ LocalHttpServer::Reply LocalHttpServer::Reply::resetMidBody(std::string body) {
 }
 
 LocalHttpServer::LocalHttpServer() {
-    m_listenFd = listeningSocket(m_port, true);
+    m_listenFd = boundSocket(m_port, true);
     if (::pipe2(m_wake, O_CLOEXEC) != 0) {
         ::close(m_listenFd);
         throw std::runtime_error("pipe2() failed");
@@ -149,10 +151,12 @@ std::vector<LocalHttpServer::Received> LocalHttpServer::received() const {
     return m_received;
 }
 
-uint16_t LocalHttpServer::unusedPort() {
-    uint16_t port = 0;
-    ::close(listeningSocket(port, false));
-    return port;
+RefusingPort::RefusingPort() : m_fd(boundSocket(m_port, false)) {}
+
+RefusingPort::~RefusingPort() { ::close(m_fd); }
+
+std::string RefusingPort::url(const std::string& target) const {
+    return "http://127.0.0.1:" + std::to_string(m_port) + target;
 }
 
 bool LocalHttpServer::waitReadable(int fd, int timeoutMs) const {

@@ -64,8 +64,6 @@ public:
     std::string url(const std::string& target) const;
     std::vector<Received> received() const;
 
-    // A port on 127.0.0.1 that nothing listens on, for refused connections.
-    static uint16_t unusedPort();
 
 private:
     void acceptLoop();
@@ -83,6 +81,24 @@ private:
     std::vector<Received> m_received;
     std::vector<std::thread> m_connections;
     std::thread m_acceptor;
+};
+
+// A port on 127.0.0.1 that refuses connections for as long as this lives: bound, never listening. A port
+// merely found free and let go could be taken meanwhile by a server of a test running beside this one,
+// which would then answer requests meant to be refused and count them as its own.
+class RefusingPort {
+public:
+    RefusingPort();  // throws std::runtime_error when no port can be bound
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    uint16_t port() const { return m_port; }
+    std::string url(const std::string& target) const;
+
+private:
+    int m_fd = -1;
+    uint16_t m_port = 0;
 };
 
 }  // namespace testsupport
