@@ -194,6 +194,7 @@ TEST_F(Console, KeysDriveTheirControls) {
         scene->calls.clear();
         h.clearLog();
         h.key(c.key, true);
+        h.frames(1);  // a release in the frame of its press waits for that frame to act first
         h.key(c.key, false);
         if (!c.control) {
             EXPECT_EQ(scene->calls, "");
