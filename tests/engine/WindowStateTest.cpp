@@ -1,4 +1,4 @@
-#include "engine/sdl/WindowState.h"
+#include "sdl/WindowState.h"
 
 #include <gtest/gtest.h>
 
