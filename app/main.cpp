@@ -14,6 +14,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "console/CGeneralManager.h"
+#include "console/DesignSize.h"
 #include "console/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         ENGINE_LOG("Host: the JVM did not start; host calls answer their defaults");
 
     engine::PlatformOptions platform;
+    platform.designSize = engine::Size(kDesignWidth, kDesignHeight);
     platform.headless = options->headless;
     platform.clockStartSeconds = options->clock;
     platform.iconPath = FindIcon();

@@ -54,6 +54,7 @@ protected:
         auto graphics = engine::SdlGraphics::createOffscreen(Size(kDesignWidth, kDesignHeight));
         ASSERT_NE(graphics, nullptr);
         m_graphics = graphics.get();
+        engine::Director::getInstance()->setDesignResolutionSize(kDesignWidth, kDesignHeight);
         engine::Director::getInstance()->setGraphics(std::move(graphics));
         engine::FileUtils::getInstance()->setSearchPaths({kResources + "/"});
         engine::TextureCipher::setKey(build::kTextureKey);

@@ -10,6 +10,7 @@
 #include "BuildSettings.h"
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
+#include "console/DesignSize.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCipher.h"
 #include "engine/base/Director.h"
@@ -25,8 +26,8 @@ ConsoleHarness::ConsoleHarness(double clockSeconds, bool createConsole) {
     engine::PlatformOptions options;
     options.headless = true;
     options.clockStartSeconds = clockSeconds;
+    options.designSize = engine::Size(kDesignWidth, kDesignHeight);
     engine::Platform::start(options);
-    engine::Director::getInstance()->setDesignResolutionSize(640, 1136);
     engine::TextureCipher::setKey(build::kTextureKey);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Plists/brick_retro.plist");
     if (createConsole) startConsole();

@@ -19,6 +19,8 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::setInstance(std::unique_ptr<AudioEngine> audio) { slot() = std::move(audio); }
 
+void AudioEngine::destroyInstance() { slot().reset(); }
+
 void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     m_events.push_back({"music", file});
     m_music = file;

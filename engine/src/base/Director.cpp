@@ -5,6 +5,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Scheduler.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Graphics.h"
@@ -125,6 +126,14 @@ void Director::setDesignResolutionSize(float width, float height) {
     m_designSize = Size(width, height);
     if (m_graphics) m_graphics->setDesignSize(m_designSize);
     invalidateAll();
+}
+
+Size Director::getVisibleSize() const {
+    if ((m_designSize.width <= 0 || m_designSize.height <= 0) && !m_toldNoDesignSize) {
+        m_toldNoDesignSize = true;
+        ENGINE_LOG("Director: no design size set; the program sets one (Platform::start) before drawing");
+    }
+    return m_designSize;
 }
 
 void Director::mainLoop(float dt) {

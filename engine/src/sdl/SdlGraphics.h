@@ -68,7 +68,7 @@ private:
     CanvasScaler m_scaler;             // the canvas onto the window's letterboxed picture
     std::vector<uint32_t> m_row;       // presentCanvas's scratch: one window row in the canvas's format
     int m_shownWidth = 0, m_shownHeight = 0;  // the window surface last presented to
-    Size m_design{640, 1136};
+    Size m_design;
     std::vector<Rect> m_clips;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
     unsigned m_frames = 0;

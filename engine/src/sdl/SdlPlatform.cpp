@@ -2,23 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
+#include "base/PlatformBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Graphics.h"
-#include "sdl/SdlAudioEngine.h"
 #include "sdl/OpenGlProbe.h"
+#include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlGamepads.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlWindow.h"
@@ -26,10 +24,7 @@
 namespace engine {
 
 namespace {
-struct PlatformState {
-    bool started = false;
-    bool headless = false;
-    bool quit = false;
+struct WindowPlatformState {
     bool backgrounded = false;
     bool focused = true;
     SDL_Window* window = nullptr;
@@ -37,15 +32,12 @@ struct PlatformState {
     WindowState windowed;
 };
 
-volatile std::sig_atomic_t g_quitSignal = 0;
-void onQuitSignal(int) { g_quitSignal = 1; }
-
-PlatformState& state() {
-    static PlatformState s;
+// One window at a time: SDL's event filter, which takes the close, has no object to hand it to.
+WindowPlatformState& state() {
+    static WindowPlatformState s;
     return s;
 }
 
-constexpr float kFrame = 1.0f / 60;
 constexpr int kIdleWaitMs = 250;  // how often an idle window still ticks the per-frame hook
 
 // Ctrl+Q leaves as the window's close button does.
@@ -66,7 +58,7 @@ void setFocus(bool focused) {
 // sees it at its next tick.
 int takeCloseUnqueued(void*, SDL_Event* e) {
     const bool close = e->type == SDL_QUIT || (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE);
-    if (close) state().quit = true;
+    if (close) Platform::requestQuit();
     return close ? 0 : 1;
 }
 
@@ -129,7 +121,7 @@ void dispatch(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (isQuitChord(e.key))
-                state().quit = true;
+                Platform::requestQuit();
             else if (!e.key.repeat)
                 d->keyPressed(keyOfScanCode(e.key.keysym.scancode));
             break;
@@ -164,25 +156,14 @@ void dispatch(const SDL_Event& e) {
         default: state().gamepads.handle(e, *d); break;
     }
 }
-}  // namespace
 
-bool Platform::start(const PlatformOptions& o) {
-    PlatformState& s = state();
-    if (s.started) return true;
-#ifdef __GLIBC__
-    // Pictures pass through buffers of megabytes while they load. Kept out of the heap, they go back
-    // to the system when freed; otherwise the heap keeps them (some 3 MB of a 40 MB process).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-    s.headless = o.headless;
-    s.quit = false;
-    s.focused = true;
-    Director* director = Director::getInstance();
-    if (o.headless) {
-        Clock::getInstance()->useVirtual(o.clockStartSeconds);
-        director->setGraphics(SdlGraphics::createOffscreen(director->getVisibleSize()));
-        AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
-    } else {
+// The desktop window: SDL's video, events, gamepads and sound, frames paced by the real clock.
+class SdlPlatform : public PlatformBackend {
+public:
+    bool start(const PlatformOptions& o) override {
+        WindowPlatformState& s = state();
+        s.focused = true;
+        Director* director = Director::getInstance();
         s.window = openWindow(o);
         if (!s.window) return false;
         SDL_SetEventFilter(takeCloseUnqueued, nullptr);
@@ -197,26 +178,81 @@ bool Platform::start(const PlatformOptions& o) {
             AudioEngine::setInstance(std::move(audio));
         else
             AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
+        return true;
     }
-    if (!director->getGraphics()) return false;
-    s.started = true;
-    return true;
-}
 
-void Platform::shutdown() {
-    PlatformState& s = state();
-    AudioEngine::setInstance(nullptr);
-    Director::destroyInstance();
-    s.gamepads.stop();
-    SdlWindow::close(s.window, s.windowed);
-    s.window = nullptr;
-    s.started = false;
-    SDL_Quit();
-}
+    void shutdown() override {
+        WindowPlatformState& s = state();
+        s.gamepads.stop();
+        SdlWindow::close(s.window, s.windowed);
+        s.window = nullptr;
+        SDL_Quit();
+    }
 
-bool Platform::isHeadless() { return state().headless; }
+    bool isHeadless() const override { return false; }
 
-bool Platform::hasDisplay() {
+    bool toggleFullscreen() override {
+        SDL_Window* win = state().window;
+        if (!win) return false;
+        const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            ENGINE_LOG("Window: fullscreen: %s", SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    int runLoop(const std::function<bool()>& perFrame) override {
+        Director* director = Director::getInstance();
+        Clock* clock = Clock::getInstance();
+        double next = clock->monotonicSeconds();
+        double last = next;
+        const Scene* shown = nullptr;  // the scene whose first presented frame was logged last
+        while (!Platform::quitRequested()) {
+            // Sleep in the event queue until the next tick; input wakes us at once. While idle (a paused
+            // console) the ticks would change nothing, and waking for each of them is most of what it costs.
+            const bool idle = director->isIdle();
+            double now = clock->monotonicSeconds();
+            // Rounded up, so that one wake-up reaches the tick instead of a second one a millisecond short.
+            int waitMs = idle ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, (next - now) * 1000)));
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, std::max(1, waitMs))) {
+                dispatch(e);
+                while (SDL_PollEvent(&e)) dispatch(e);
+            }
+            now = clock->monotonicSeconds();
+            if (now < next) continue;
+            // A zero, negative or NaN interval would never let the idle catch-up below end.
+            const double asked = director->getAnimationInterval();
+            const double interval = asked > 0 ? asked : kFrameSeconds;
+            if (idle) {
+                // The per-frame hook (a script counting frames) still gets every tick slept through; the
+                // game gets no long frame after it.
+                for (; next + interval <= now && director->isIdle(); next += interval)
+                    if (perFrame && !perFrame()) return 0;
+                last = now - interval;
+            }
+            float dt = static_cast<float>(std::min(0.25, now - last));
+            last = now;
+            next += interval;
+            if (next < now) next = now + interval;
+            if (perFrame && !perFrame()) break;
+            const unsigned drawn = director->getGraphics()->frameCount();
+            director->mainLoop(dt);
+            // Start-up is measured to this line (scripts/measure.sh).
+            if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
+                shown = director->getRunningScene();
+                ENGINE_LOG("Window: first frame of a scene presented");
+            }
+        }
+        return 0;
+    }
+};
+}  // namespace
+
+std::unique_ptr<PlatformBackend> makeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+bool sdlHasDisplay() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(display && *display) && !(wayland && *wayland)) return false;
@@ -231,77 +267,6 @@ bool Platform::hasDisplay() {
         }
     }
     return true;
-}
-
-void Platform::stepFrame() {
-    Clock::getInstance()->advance(kFrame);
-    Director::getInstance()->mainLoop(kFrame);
-}
-
-void Platform::requestQuit() { state().quit = true; }
-
-void Platform::catchQuitSignals() {
-    std::signal(SIGTERM, onQuitSignal);
-    std::signal(SIGINT, onQuitSignal);
-}
-
-bool Platform::quitRequested() { return state().quit || g_quitSignal; }
-
-bool Platform::toggleFullscreen() {
-    SDL_Window* win = state().window;
-    if (!win) return false;
-    const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        ENGINE_LOG("Window: fullscreen: %s", SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
-int Platform::runWindowLoop(const std::function<bool()>& perFrame) {
-    Director* director = Director::getInstance();
-    Clock* clock = Clock::getInstance();
-    double next = clock->monotonicSeconds();
-    double last = next;
-    const Scene* shown = nullptr;  // the scene whose first presented frame was logged last
-    while (!quitRequested()) {
-        // Sleep in the event queue until the next tick; input wakes us at once. While idle (a paused
-        // console) the ticks would change nothing, and waking for each of them is most of what it costs.
-        const bool idle = director->isIdle();
-        double now = clock->monotonicSeconds();
-        // Rounded up, so that one wake-up reaches the tick instead of a second one a millisecond short.
-        int waitMs = idle ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, (next - now) * 1000)));
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(1, waitMs))) {
-            dispatch(e);
-            while (SDL_PollEvent(&e)) dispatch(e);
-        }
-        now = clock->monotonicSeconds();
-        if (now < next) continue;
-        // A zero, negative or NaN interval would never let the idle catch-up below end.
-        const double asked = director->getAnimationInterval();
-        const double interval = asked > 0 ? asked : kFrame;
-        if (idle) {
-            // The per-frame hook (a script counting frames) still gets every tick slept through; the
-            // game gets no long frame after it.
-            for (; next + interval <= now && director->isIdle(); next += interval)
-                if (perFrame && !perFrame()) return 0;
-            last = now - interval;
-        }
-        float dt = static_cast<float>(std::min(0.25, now - last));
-        last = now;
-        next += interval;
-        if (next < now) next = now + interval;
-        if (perFrame && !perFrame()) break;
-        const unsigned drawn = director->getGraphics()->frameCount();
-        director->mainLoop(dt);
-        // Start-up is measured to this line (scripts/measure.sh).
-        if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
-            shown = director->getRunningScene();
-            ENGINE_LOG("Window: first frame of a scene presented");
-        }
-    }
-    return 0;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ class AudioEngine {
 public:
     static AudioEngine* getInstance();
     static void setInstance(std::unique_ptr<AudioEngine> audio);
+    static void destroyInstance();  // the next getInstance() gives a recording engine
 
     virtual ~AudioEngine() = default;
     virtual void preloadBackgroundMusic(const std::string& file) = 0;

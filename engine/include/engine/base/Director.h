@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameRate.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -34,11 +35,9 @@ public:
     void setGraphics(std::unique_ptr<Graphics> graphics);
     Graphics* getGraphics() const { return m_graphics.get(); }
     void setDesignResolutionSize(float width, float height);  // exact fit
-    Size getVisibleSize() const { return m_designSize; }
+    Size getVisibleSize() const;  // logs once when asked before a design size is set
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
-    void setDisplayStats(bool on) { m_displayStats = on; }
-    bool isDisplayStats() const { return m_displayStats; }
 
     // Frame loop; stopAnimation makes mainLoop do nothing until startAnimation.
     void stopAnimation() { m_animating = false; }
@@ -54,7 +53,6 @@ public:
     // that keeps its pixels cost their own areas, not everything between them.
     void addDamage(const Rect& damage);
     void invalidateAll();
-    bool needsDrawing() const { return !m_damage.empty(); }
     bool drawScene();  // false when nothing needed drawing
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
@@ -70,9 +68,9 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::unique_ptr<Graphics> m_graphics;
-    Size m_designSize{640, 1136};
-    double m_animationInterval = 1.0 / 60;
-    bool m_displayStats = false;
+    Size m_designSize;  // none until the program gives one (Platform::start)
+    mutable bool m_toldNoDesignSize = false;
+    double m_animationInterval = kFrameSeconds;
     bool m_animating = true;
     unsigned long m_frames = 0;
     std::vector<Rect> m_damage;
