@@ -74,7 +74,7 @@ ProgramHarness::~ProgramHarness() {
     Context::configUrl = build::kConfigUrl;
     Context::backupUrl = build::kBackupUrl;
     CGeneralManager::destroyInstance();
-    engine::SettingsStore::resetInstance();
+    engine::SettingsStore::destroyInstance();
     engine::Log::setSink(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(m_dataDir, ec);

@@ -21,10 +21,9 @@ void AudioEngine::setInstance(std::unique_ptr<AudioEngine> audio) { slot() = std
 
 void AudioEngine::destroyInstance() { slot().reset(); }
 
-void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool) {
     m_events.push_back({"music", file});
     m_music = file;
-    m_loop = loop;
     m_playing = true;
     m_paused = false;
 }

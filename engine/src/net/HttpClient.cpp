@@ -94,8 +94,7 @@ void HttpClient::dispatchReplies() {
         RefPtr<HttpRequest> request = std::move(it->second);
         m_pending.erase(it);
         if (!r.succeeded) ENGINE_LOG("HTTP request failed: %s: %s", request->getUrl().c_str(), r.error.c_str());
-        auto* response = new HttpResponse(request.get(), r.succeeded, r.responseCode, std::move(r.body),
-                                          std::move(r.error));
+        auto* response = new HttpResponse(request.get(), r.succeeded, r.responseCode, std::move(r.body));
         request->deliver(this, response);
         response->release();
     }

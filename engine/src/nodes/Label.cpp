@@ -46,10 +46,8 @@ void Label::render() {
     markDirty();
     m_texture.reset();
     Size size;
-    if (Graphics* g = Director::getInstance()->getGraphics()) {
+    if (Graphics* g = Director::getInstance()->getGraphics())
         m_texture = g->renderText(m_fontPath, m_fontSize, m_color, m_text, m_maxWidth, size);
-        ++m_renders;
-    }
     setContentSize(size);
     markDirty();
 }

@@ -249,7 +249,7 @@ SettingsStore* SettingsStore::getInstance() {
     return store.get();
 }
 
-void SettingsStore::resetInstance() { instance().reset(); }
+void SettingsStore::destroyInstance() { instance().reset(); }
 
 SettingsStore::SettingsStore(const std::string& path) : m_path(path), m_impl(std::make_unique<Impl>(path)) {}
 SettingsStore::~SettingsStore() = default;

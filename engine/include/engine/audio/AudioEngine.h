@@ -45,15 +45,12 @@ public:
     const std::vector<Event>& events() const { return m_events; }
     void clearEvents() { m_events.clear(); }
     int countOf(const std::string& what, const std::string& file) const;
-    const std::string& currentMusic() const { return m_music; }
-    bool musicLoops() const { return m_loop; }
 
 private:
     std::vector<Event> m_events;
     std::string m_music;
     bool m_playing = false;
     bool m_paused = false;
-    bool m_loop = false;
 };
 
 }  // namespace engine

@@ -23,7 +23,6 @@ public:
     float getFontSize() const { return m_fontSize; }
     // Characters past this many points are not drawn, and cost no texture; 0: no limit.
     void setMaxWidth(float points);
-    unsigned renderCount() const { return m_renders; }
 
     bool drawsSomething() const override { return m_texture != nullptr; }
     void draw(Graphics& g, const Transform& world, uint8_t opacity) override;
@@ -39,7 +38,6 @@ private:
     Color4B m_color{255, 255, 255, 255};
     float m_maxWidth = 0;
     std::shared_ptr<Texture> m_texture;
-    unsigned m_renders = 0;
 };
 
 }  // namespace engine

@@ -29,7 +29,6 @@ public:
     float getItemsMargin() const { return m_margin; }
     void setContentSize(const Size& size) override;
 
-    void pushBackCustomItem(Node* item) { insertCustomItem(item, m_items.size()); }
     void insertCustomItem(Node* item, size_t index);  // an index past the end appends
     const std::vector<Node*>& getItems() const { return m_items; }
 

@@ -16,7 +16,7 @@ namespace engine {
 class SettingsStore {
 public:
     static SettingsStore* getInstance();   // opens <writable dir>settings.db on first use
-    static void resetInstance();            // closes it; the next getInstance opens the file anew
+    static void destroyInstance();         // closes it; the next getInstance opens the file anew
 
     explicit SettingsStore(const std::string& path);
     ~SettingsStore();
