@@ -10,6 +10,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
+#include "engine/core/FrameRate.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Button.h"
@@ -19,7 +20,6 @@
 
 namespace {
 constexpr int kScriptFinger = 1;
-constexpr double kFrameMs = 1000.0 / 60;
 
 int ControlId(const std::string& name) {
     static const std::map<std::string, int> kIds = {
@@ -73,7 +73,7 @@ bool NeedsConsole(const ScriptCommand& c) {
     }
 }
 
-constexpr int kHandOverFrames = 60 * 120;
+constexpr int kHandOverFrames = engine::kFramesPerSecond * 120;
 }  // namespace
 
 void StepHeadlessFrame() {
@@ -112,7 +112,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
     switch (c.kind) {
-        case K::Wait: frames(static_cast<long>(std::ceil(c.number / kFrameMs - 1e-9))); break;
+        case K::Wait: frames(static_cast<long>(std::ceil(c.number / engine::kFrameMs - 1e-9))); break;
         case K::Frames: frames(static_cast<long>(c.number)); break;
         case K::KeyDown: d->keyPressed(c.key); break;
         case K::KeyUp: d->keyReleased(c.key); break;

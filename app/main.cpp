@@ -14,10 +14,12 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "console/CGeneralManager.h"
+#include "console/DesignSize.h"
 #include "console/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/jni/JniAccess.h"
 #include "engine/store/SettingsStore.h"
@@ -25,7 +27,8 @@
 
 namespace {
 constexpr int kUsageError = 2;
-constexpr int kHandOverFrameLimit = 60 * 120;  // a start-up chain bounded by its time-outs ends well before
+// A start-up chain bounded by its time-outs ends well before.
+constexpr int kHandOverFrameLimit = engine::kFramesPerSecond * 120;
 
 int Fail(const std::string& message) {
     std::cerr << "brickbox: " << message << "\n";
@@ -98,6 +101,7 @@ int main(int argc, char** argv) {
         ENGINE_LOG("Host: the JVM did not start; host calls answer their defaults");
 
     engine::PlatformOptions platform;
+    platform.designSize = engine::Size(kDesignWidth, kDesignHeight);
     platform.headless = options->headless;
     platform.clockStartSeconds = options->clock;
     platform.iconPath = FindIcon();
@@ -124,6 +128,6 @@ int main(int argc, char** argv) {
     }
     app.applicationWillTerminate();
     engine::Platform::shutdown();
-    engine::SettingsStore::resetInstance();
+    engine::SettingsStore::destroyInstance();
     return status;
 }

@@ -18,10 +18,10 @@
 #include "engine/base/Scheduler.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FrameRate.h"
 #include "tests/support/ConsoleHarness.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
 
 // The class that runs under this id, so that a placeholder shows in the report as one.
 std::string SceneName(CSceneBase* scene) {
@@ -64,8 +64,8 @@ void TimeFrames(benchmark::State& state, Frame frame) {
 void BM_ConsoleFrame(benchmark::State& state) {
     // The frame loop without its last step, drawing.
     TimeFrames(state, [] {
-        engine::Clock::getInstance()->advance(kFrame);
-        engine::Director::getInstance()->getScheduler()->update(kFrame);
+        engine::Clock::getInstance()->advance(engine::kFrameDt);
+        engine::Director::getInstance()->getScheduler()->update(engine::kFrameDt);
         engine::AutoreleasePool::getInstance()->drain();
     });
 }

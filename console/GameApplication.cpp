@@ -2,9 +2,9 @@
 
 #include "BuildSettings.h"
 #include "console/CGeneralManager.h"
-#include "console/DesignSize.h"
 #include "engine/assets/TextureCipher.h"
 #include "engine/base/Director.h"
+#include "engine/core/FrameRate.h"
 #include "engine/nodes/Scene.h"
 #include "promo/LoadingScene.h"
 
@@ -12,9 +12,7 @@ void GameApplication::initGLContextAttrs() { engine::Application::setGLContextAt
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
-    director->setDisplayStats(false);
-    director->setAnimationInterval(1.0 / 60);
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    director->setAnimationInterval(engine::kFrameSeconds);
     engine::TextureCipher::setKey(build::kTextureKey);  // before any scene loads a texture
     // The loading scene fetches the configuration and then hands over to the console.
     director->runWithScene(LoadingScene::scene());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/DesignSize.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
@@ -32,8 +33,8 @@ void startHeadless() {
         engine::FileUtils::getInstance()->setSearchPaths({BRICKBOX_RESOURCES_DIR});
         engine::PlatformOptions options;
         options.headless = true;
+        options.designSize = engine::Size(kDesignWidth, kDesignHeight);
         if (!engine::Platform::start(options)) std::abort();
-        engine::Director::getInstance()->setDesignResolutionSize(640, 1136);
         return true;
     }();
     (void)started;

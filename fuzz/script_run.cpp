@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
+#include "console/DesignSize.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCipher.h"
@@ -28,8 +29,8 @@ bool StartConsole() {
     engine::PlatformOptions options;
     options.headless = true;
     options.clockStartSeconds = 1767225600;
+    options.designSize = engine::Size(kDesignWidth, kDesignHeight);
     if (!engine::Platform::start(options)) std::abort();
-    engine::Director::getInstance()->setDesignResolutionSize(640, 1136);
     engine::TextureCipher::setKey(build::kTextureKey);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Plists/brick_retro.plist");
     CGeneralManager::getInstance();

@@ -4,16 +4,16 @@
 
 #include "console/CGameScene.h"
 #include "engine/base/Director.h"
-#include "engine/sdl/SdlGraphics.h"
+#include "engine/render/Graphics.h"
 #include "tests/support/ConsoleHarness.h"
 
 namespace {
 
 std::vector<uint32_t> Pixels() {
-    auto* g = static_cast<engine::SdlGraphics*>(engine::Director::getInstance()->getGraphics());
+    const engine::Graphics* g = engine::Director::getInstance()->getGraphics();
     std::vector<uint32_t> out;
     for (int y = 0; y < 1136; ++y)
-        for (int x = 0; x < 640; ++x) out.push_back(g->pixelAt(x, y));
+        for (int x = 0; x < 640; ++x) out.push_back(g->readPixel(x, y));
     return out;
 }
 

@@ -77,7 +77,7 @@ TEST(CrashSafety, SavesKilledAtRandomMomentsKeepOneWholeGeneration) {
     char pattern[] = "/tmp/brickbox-crash-XXXXXX";
     const std::string dir = std::string(::mkdtemp(pattern)) + "/";
     engine::FileUtils::getInstance()->setWritablePath(dir);
-    engine::SettingsStore::resetInstance();
+    engine::SettingsStore::destroyInstance();
     const std::string scores = dir + "HighScore.json";
     const std::string settings = dir + "settings.db";
     // Generation 0 on disk before the first child starts.
@@ -135,5 +135,5 @@ TEST(CrashSafety, SavesKilledAtRandomMomentsKeepOneWholeGeneration) {
     EXPECT_GT(midSave, 0) << "no kill landed between two saves";
     std::printf("%d kills survived (%d after a whole generation, %d between two files)\n", kKills, afterASave, midSave);
     std::filesystem::remove_all(dir);
-    engine::SettingsStore::resetInstance();
+    engine::SettingsStore::destroyInstance();
 }

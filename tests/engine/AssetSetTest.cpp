@@ -17,7 +17,7 @@
 #include "engine/assets/TextureCipher.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
-#include "engine/sdl/SdlGraphics.h"
+#include "sdl/SdlGraphics.h"
 
 namespace {
 
@@ -54,6 +54,7 @@ protected:
         auto graphics = engine::SdlGraphics::createOffscreen(Size(kDesignWidth, kDesignHeight));
         ASSERT_NE(graphics, nullptr);
         m_graphics = graphics.get();
+        engine::Director::getInstance()->setDesignResolutionSize(kDesignWidth, kDesignHeight);
         engine::Director::getInstance()->setGraphics(std::move(graphics));
         engine::FileUtils::getInstance()->setSearchPaths({kResources + "/"});
         engine::TextureCipher::setKey(build::kTextureKey);
@@ -80,11 +81,11 @@ protected:
 
     // A design point's colour; design y grows upwards, the surface's rows downwards.
     Rgb Pixel(float x, float y) const {
-        uint32_t argb = m_graphics->pixelAt(static_cast<int>(x), static_cast<int>(kDesignHeight - 1 - y));
+        uint32_t argb = m_graphics->readPixel(static_cast<int>(x), static_cast<int>(kDesignHeight - 1 - y));
         return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff), static_cast<int>(argb & 0xff)};
     }
 
-    engine::SdlGraphics* m_graphics = nullptr;
+    engine::Graphics* m_graphics = nullptr;
 };
 
 TEST_F(AssetSetTest, ConsoleAtlasLoadsWithTheBuildKeyOnly) {

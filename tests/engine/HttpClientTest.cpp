@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/core/FrameRate.h"
 #include "engine/net/HttpClient.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -82,7 +83,7 @@ protected:
             return true;
         };
         while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            engine::Director::getInstance()->mainLoop(1.0f / 60);
+            engine::Director::getInstance()->mainLoop(engine::kFrameDt);
             std::this_thread::sleep_for(2ms);
         }
         ASSERT_TRUE(done());
@@ -221,7 +222,7 @@ TEST_F(HttpClientTest, ShutDownDropsPendingRequestsWithoutCallingThem) {
     HttpClient::destroyInstance();
     EXPECT_EQ(record.calls, 0);
     EXPECT_TRUE(record.destroyed);
-    engine::Director::getInstance()->mainLoop(1.0f / 60);  // the scheduled dispatch finds no client
+    engine::Director::getInstance()->mainLoop(engine::kFrameDt);  // the scheduled dispatch finds no client
     EXPECT_EQ(record.calls, 0);
 }
 

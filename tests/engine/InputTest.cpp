@@ -11,7 +11,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nodes/Scene.h"
-#include "engine/sdl/SdlGamepads.h"
+#include "sdl/SdlGamepads.h"
 
 using namespace engine;
 

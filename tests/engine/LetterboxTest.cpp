@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/render/Letterbox.h"
-#include "engine/sdl/SdlGraphics.h"
+#include "sdl/SdlGraphics.h"
 
 using namespace engine;
 

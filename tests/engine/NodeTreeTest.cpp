@@ -6,6 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/FrameRate.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 
@@ -19,7 +20,7 @@ struct EngineCore : ::testing::Test {
         AutoreleasePool::getInstance()->drain();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60);
+        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(engine::kFrameDt);
     }
 };
 

@@ -13,7 +13,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/sdl/SdlGraphics.h"
+#include "sdl/SdlGraphics.h"
 #include "tests/support/ConsoleHarness.h"
 
 using namespace engine;
@@ -23,9 +23,9 @@ namespace {
 // The off-screen target at design size, with the real atlas (encrypted) loaded.
 struct Renderer : ::testing::Test {
     ConsoleHarness h{1767225600, false};
-    SdlGraphics& g() { return *static_cast<SdlGraphics*>(Director::getInstance()->getGraphics()); }
+    Graphics& g() { return *Director::getInstance()->getGraphics(); }
     // Colour at a design point (origin bottom-left), as 0xRRGGBB.
-    uint32_t at(float x, float y) { return g().pixelAt(static_cast<int>(x), static_cast<int>(1136 - y)) & 0xFFFFFF; }
+    uint32_t at(float x, float y) { return g().readPixel(static_cast<int>(x), static_cast<int>(1136 - y)) & 0xFFFFFF; }
 };
 
 TEST_F(Renderer, DrawsLayersSpritesLabelsAndScaledNodes) {
@@ -143,7 +143,7 @@ TEST(RendererTextures, OutliveTheirRenderer) {
         second->drawTexture(t, Rect(0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())), false,
                             whole, 255);
         second->endFrame();
-        return second->pixelAt(32, 32) & 0xFFFFFF;
+        return second->readPixel(32, 32) & 0xFFFFFF;
     };
     EXPECT_EQ(drawn(*stale), 0u);  // only the clearing black
     stale.reset();
@@ -159,6 +159,6 @@ TEST(RendererTextures, DamageBeyondTheOutputClipsEverything) {
         g->beginFrame(damage);
         g->fillRect(Rect(0, 0, 64, 64), Color4B(255, 255, 255, 255));
         g->endFrame();
-        EXPECT_EQ(g->pixelAt(32, 32) & 0xFFFFFF, 0u) << damage.origin.x;
+        EXPECT_EQ(g->readPixel(32, 32) & 0xFFFFFF, 0u) << damage.origin.x;
     }
 }

@@ -11,7 +11,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/sdl/SdlAudioEngine.h"
+#include "sdl/SdlAudioEngine.h"
 
 using namespace engine;
 

@@ -28,7 +28,7 @@ protected:
         engine::Log::setSink([this](const std::string&, const std::string& line) { m_log.push_back(line); });
     }
     void TearDown() override {
-        SettingsStore::resetInstance();
+        SettingsStore::destroyInstance();
         engine::Log::setSink({});
         engine::Log::setQuiet(false);
         fs::remove_all(m_dir);
@@ -71,7 +71,7 @@ TEST_F(SettingsStoreTest, NextInstanceReadsWhatThePreviousWrote) {
     store->setIntegerForKey("least", INT_MIN);
     store->setStringForKey("GameListAds", "{\"code\": 1, \"name\": \"caf\xc3\xa9\"}\n");
     store->setStringForKey("empty", "");
-    SettingsStore::resetInstance();
+    SettingsStore::destroyInstance();
 
     store = SettingsStore::getInstance();
     EXPECT_FALSE(store->getBoolForKey("sound", true));

@@ -7,7 +7,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Director.h"
-#include "engine/sdl/SdlGraphics.h"
+#include "sdl/SdlGraphics.h"
 #include "engine/soft/SoftwareGraphics.h"
 #include "console/CGameScene.h"
 #include "tests/support/ConsoleHarness.h"
@@ -34,7 +34,7 @@ std::vector<unsigned char> png(int w, int h, const std::vector<uint32_t>& argb) 
 std::vector<uint32_t> pixels(const SoftwareGraphics& g) {
     std::vector<uint32_t> out;
     for (int y = 0; y < g.canvas().height; ++y)
-        for (int x = 0; x < g.canvas().width; ++x) out.push_back(g.pixelAt(x, y));
+        for (int x = 0; x < g.canvas().width; ++x) out.push_back(g.readPixel(x, y));
     return out;
 }
 
@@ -222,8 +222,8 @@ TEST(SoftwareGraphics, ConsoleLooksAsUnderTheSdlRenderer) {
         std::vector<uint32_t> out;
         for (int y = 0; y < 1136; ++y)
             for (int x = 0; x < 640; ++x)
-                out.push_back(software ? static_cast<SoftwareGraphics*>(g)->pixelAt(x, y)
-                                       : static_cast<SdlGraphics*>(g)->pixelAt(x, y));
+                out.push_back(software ? static_cast<SoftwareGraphics*>(g)->readPixel(x, y)
+                                       : static_cast<SdlGraphics*>(g)->readPixel(x, y));
         return out;
     };
     const auto sdl = consoleFrame(false), soft = consoleFrame(true);

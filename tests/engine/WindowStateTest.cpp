@@ -1,4 +1,4 @@
-#include "engine/sdl/WindowState.h"
+#include "sdl/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST(WindowState, KeptInTheSettingsStoreAndAnUnusableRecordIsForgotten) {
     s.height = 900;
     s.fullscreen = true;
     s.save();
-    SettingsStore::resetInstance();
+    SettingsStore::destroyInstance();
     const WindowState back = WindowState::load();
     EXPECT_EQ(back.width, 700);
     EXPECT_EQ(back.height, 900);
@@ -73,7 +73,7 @@ TEST(WindowState, KeptInTheSettingsStoreAndAnUnusableRecordIsForgotten) {
         EXPECT_EQ(log.size(), 1u);
         EXPECT_EQ(bad.openingSize(kDesign, kUsable).height, 884);
     }
-    SettingsStore::resetInstance();
+    SettingsStore::destroyInstance();
     Log::setSink(nullptr);
 }
 }  // namespace

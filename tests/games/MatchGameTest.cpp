@@ -4,6 +4,7 @@
 
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
+#include "engine/core/FrameRate.h"
 #include "engine/store/SettingsStore.h"
 #include "games/CMatchGame.h"
 #include "tests/games/GameProbe.h"
@@ -187,7 +188,7 @@ TEST_F(MatchGameTest, UnfiredTargetsSinkFromTheLevelRowToRowSeventeen) {
                 }
                 return game->score > 0;
             },
-            60 * 20));
+            engine::kFramesPerSecond * 20));
         // The match's new turn put the targets back on their starting row.
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(game->destRow, c.level);

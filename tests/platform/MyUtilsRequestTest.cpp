@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/core/FrameRate.h"
 #include "engine/net/HttpClient.h"
 #include "platform/MyUtils.h"
 #include "tests/support/LocalHttpServer.h"
@@ -68,7 +69,7 @@ TEST(MyUtilsRequests, HelpersSendWhatTheyAreGivenAndRepliesComeBackTagged) {
     EXPECT_EQ(client->getTimeoutForTransfer(), 30);
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (client->pendingCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
-        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        engine::Director::getInstance()->mainLoop(engine::kFrameDt);
         std::this_thread::sleep_for(2ms);
     }
     ASSERT_EQ(client->pendingCount(), 0u);

@@ -26,7 +26,7 @@ protected:
 
     // Closes and opens the file again, so what is read is what reached the disk.
     static engine::SettingsStore* reopened() {
-        engine::SettingsStore::resetInstance();
+        engine::SettingsStore::destroyInstance();
         return engine::SettingsStore::getInstance();
     }
 
@@ -34,7 +34,7 @@ protected:
 
 private:
     void removeFolder() {
-        engine::SettingsStore::resetInstance();
+        engine::SettingsStore::destroyInstance();
         if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
         m_dir.clear();
     }

@@ -15,7 +15,7 @@
 #include "engine/nodes/Button.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ListView.h"
-#include "engine/sdl/SdlGraphics.h"
+#include "engine/render/Graphics.h"
 #include "engine/store/SettingsStore.h"
 #include "promo/Context.h"
 #include "promo/GameAds.h"
@@ -322,11 +322,11 @@ TEST(MoreGames, TheOpenPanelShowsTheDownloadedIcons) {
     ASSERT_EQ(p.lastStatus(), 0);
 
     // A point on each icon's case, read back from the drawn frame: green, then red, not the default gold.
-    auto* graphics = dynamic_cast<engine::SdlGraphics*>(engine::Director::getInstance()->getGraphics());
+    const engine::Graphics* graphics = engine::Director::getInstance()->getGraphics();
     ASSERT_NE(graphics, nullptr);
     auto caseColour = [&](size_t row) {
         const engine::Vec2 p = Row(promoted.program.panel(), row)->getChildByTag(kIconTag)->convertToWorldSpace({6, 50});
-        const uint32_t argb = graphics->pixelAt(static_cast<int>(p.x),
+        const uint32_t argb = graphics->readPixel(static_cast<int>(p.x),
                                                 static_cast<int>(engine::Director::getInstance()->getVisibleSize().height - 1 - p.y));
         return std::array<int, 3>{static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
                                   static_cast<int>(argb & 0xff)};

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/base/Platform.h"
+#include "engine/core/FrameRate.h"
 #include "engine/net/HttpClient.h"
 #include "platform/MyUtils.h"
 #include "platform/StageManager.h"
@@ -206,12 +207,12 @@ TEST_F(SplashBudget, StalledIconsHandOverWhenTheBudgetIsSpentAndAskOnlyAFewAtATi
         ProgramHarness p;  // both endpoints refuse: the kept document names the icons
         StageManager::saveGame((R"({"bannerId":"banner-cached","moreGame":[)" + games + "]}").c_str());
         p.launch();
-        const int budgetFrames = static_cast<int>(promo::kSplashBudgetSeconds * 60);
+        const int budgetFrames = static_cast<int>(promo::kSplashBudgetSeconds * engine::kFramesPerSecond);
         int frames = 0;
         for (; !p.console() && frames < 2 * budgetFrames; ++frames) FrameBeside(stalled);
         std::printf("[ fault    ] %zu stalled icons: handed over after %d frames (%.2f s on the frame clock), "
                     "%zu requests\n",
-                    promo::kMaxPromotedGames, frames, frames / 60.0, stalled.received().size());
+                    promo::kMaxPromotedGames, frames, frames * engine::kFrameSeconds, stalled.received().size());
         ASSERT_NE(p.console(), nullptr);
         EXPECT_GE(frames, budgetFrames);
         EXPECT_LE(frames, budgetFrames + 2);
@@ -234,9 +235,9 @@ TEST_F(SplashBudget, AStalledConfigurationGivesWayToTheKeptDocumentAtTheBudget) 
         int frames = 0;
         for (; !p.console() && frames < 1000; ++frames) FrameBeside(stalled);
         std::printf("[ fault    ] stalled configuration: handed over after %d frames (%.2f s on the frame clock)\n",
-                    frames, frames / 60.0);
+                    frames, frames * engine::kFrameSeconds);
         ASSERT_NE(p.console(), nullptr);
-        EXPECT_LE(frames, static_cast<int>(promo::kSplashBudgetSeconds * 60) + 2);
+        EXPECT_LE(frames, static_cast<int>(promo::kSplashBudgetSeconds * engine::kFramesPerSecond) + 2);
         EXPECT_EQ(Context::getInstance()->bannerId, "banner-cached");
         // The configuration that never came is not waited for again, and the backup route is not taken.
         EXPECT_EQ(stalled.received().size(), 1u);

@@ -14,6 +14,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "console/CGeneralManager.h"
+#include "console/DesignSize.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/jni/JniAccess.h"
@@ -73,7 +74,7 @@ ProgramHarness::~ProgramHarness() {
     Context::configUrl = build::kConfigUrl;
     Context::backupUrl = build::kBackupUrl;
     CGeneralManager::destroyInstance();
-    engine::SettingsStore::resetInstance();
+    engine::SettingsStore::destroyInstance();
     engine::Log::setSink(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(m_dataDir, ec);
@@ -83,6 +84,7 @@ void ProgramHarness::launch() {
     engine::PlatformOptions options;
     options.headless = true;
     options.clockStartSeconds = 1767225600;
+    options.designSize = engine::Size(kDesignWidth, kDesignHeight);
     ASSERT_TRUE(engine::Platform::start(options));
     m_app = std::make_unique<GameApplication>();
     m_app->initGLContextAttrs();

@@ -9,14 +9,15 @@
 
 #include "console/CGameScene.h"
 #include "console/CSceneBase.h"
+#include "engine/core/FrameRate.h"
 #include "tests/support/ConsoleHarness.h"
 
 namespace {
 
-constexpr int kFramesPerMinute = 60 * 60;
+constexpr int kFramesPerMinute = engine::kFramesPerSecond * 60;
 constexpr double kMaxResidentMb = 512;
 constexpr double kMaxGrowthMb = 32;           // from the end of the first simulated minute to the end
-constexpr int kMaxFramesToChooser = 60 * 60;  // a game over's animation takes seconds, not a minute
+constexpr int kMaxFramesToChooser = kFramesPerMinute;  // a game over's animation takes seconds, not a minute
 
 double ResidentMb() {
     std::ifstream statm("/proc/self/statm");

@@ -10,10 +10,12 @@
 #include "BuildSettings.h"
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
+#include "console/DesignSize.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCipher.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
@@ -25,8 +27,8 @@ ConsoleHarness::ConsoleHarness(double clockSeconds, bool createConsole) {
     engine::PlatformOptions options;
     options.headless = true;
     options.clockStartSeconds = clockSeconds;
+    options.designSize = engine::Size(kDesignWidth, kDesignHeight);
     engine::Platform::start(options);
-    engine::Director::getInstance()->setDesignResolutionSize(640, 1136);
     engine::TextureCipher::setKey(build::kTextureKey);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Plists/brick_retro.plist");
     if (createConsole) startConsole();
@@ -44,7 +46,7 @@ void ConsoleHarness::startConsole() {
 ConsoleHarness::~ConsoleHarness() {
     engine::Platform::shutdown();
     Context::getInstance()->currentScreen = nullptr;
-    engine::SettingsStore::resetInstance();
+    engine::SettingsStore::destroyInstance();
     engine::Log::setSink(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(m_dataDir, ec);
@@ -54,7 +56,7 @@ void ConsoleHarness::frames(int n) {
     for (int i = 0; i < n; ++i) engine::Platform::stepFrame();
 }
 
-void ConsoleHarness::waitMs(double ms) { frames(static_cast<int>(std::ceil(ms / (1000.0 / 60) - 1e-9))); }
+void ConsoleHarness::waitMs(double ms) { frames(static_cast<int>(std::ceil(ms / engine::kFrameMs - 1e-9))); }
 
 void ConsoleHarness::press(int button) {
     if (button == BTN_UP) {

@@ -17,7 +17,7 @@ std::string PrepareTestFiles(const char* folderPrefix, std::vector<std::string>&
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({BRICKBOX_RESOURCES_DIR});
     files->setWritablePath(dataDir);
-    engine::SettingsStore::resetInstance();
+    engine::SettingsStore::destroyInstance();
     return dataDir;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+struct PlatformOptions {
+    Size designSize;                  // the program's design area in points; required
+    bool headless = false;            // no window, no sound device, virtual clock
+    double clockStartSeconds = 0;     // the virtual wall clock's start (headless)
+    std::string title = "Brickbox";
+    std::string iconPath;             // window icon picture, optional
+};
+
+// The running platform: graphics, sound, input and time, from the backend start chooses: the SDL
+// window on the desktop, or the headless one whose frames advance only when the caller steps them.
+// What a backend supplies: engine/BACKENDS.md.
+class Platform {
+public:
+    static bool start(const PlatformOptions& options);
+    static void shutdown();
+    static bool isHeadless();
+    static bool hasDisplay();  // whether a window can be opened here
+
+    static void stepFrame();  // headless: advance the clock one frame and run it
+    // Until the window closes, quit is asked for or perFrame answers false; perFrame runs before each
+    // frame. Headless, the frames follow one another on the virtual clock.
+    static int runWindowLoop(const std::function<bool()>& perFrame = {});
+    static void requestQuit();
+    // SIGTERM and SIGINT only raise the quit flag, so that the loops end the program in order.
+    static void catchQuitSignals();
+    static bool quitRequested();
+    // Desktop fullscreen on or off; false where there is no window.
+    static bool toggleFullscreen();
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Persistent typed key-value store (flag, integer, text) in an SQLite database.
+// Every write is committed at once. A database that cannot be opened, read or written (it opens
+// read-only, or fails the full integrity check) is moved aside with one log line and the store starts
+// over empty. A symbolic link in its place or a journal's is never written through: the store then
+// works in memory for the run.
+// A value read as another type than it was written is converted: integers and flags into each other
+// (non-zero is true), either into decimal or "true"/"false" text, text into a number or flag when it
+// spells one (otherwise the default).
+class SettingsStore {
+public:
+    static SettingsStore* getInstance();   // opens <writable dir>settings.db on first use
+    static void destroyInstance();         // closes it; the next getInstance opens the file anew
+
+    explicit SettingsStore(const std::string& path);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    bool getBoolForKey(const char* key, bool defaultValue);
+    int getIntegerForKey(const char* key, int defaultValue);
+    std::string getStringForKey(const char* key, const std::string& defaultValue);
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setStringForKey(const char* key, const std::string& value);
+
+    const std::string& path() const { return m_path; }
+
+private:
+    struct Impl;
+    std::string m_path;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine

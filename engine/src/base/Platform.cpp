@@ -1,0 +1,88 @@
+#include "engine/base/Platform.h"
+
+#include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "base/PlatformBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameRate.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct PlatformState {
+    std::unique_ptr<PlatformBackend> backend;
+    bool quit = false;
+};
+
+volatile std::sig_atomic_t g_quitSignal = 0;
+void onQuitSignal(int) { g_quitSignal = 1; }
+
+PlatformState& state() {
+    static PlatformState s;
+    return s;
+}
+}  // namespace
+
+bool Platform::start(const PlatformOptions& o) {
+    PlatformState& s = state();
+    if (s.backend) return true;
+#ifdef __GLIBC__
+    // Pictures pass through buffers of megabytes while they load. Kept out of the heap, they go back
+    // to the system when freed; otherwise the heap keeps them (some 3 MB of a 40 MB process).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    if (o.designSize.width <= 0 || o.designSize.height <= 0) {
+        ENGINE_LOG("Platform: no design size given; the program must hand one over");
+        return false;
+    }
+    s.quit = false;
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(o.designSize.width, o.designSize.height);
+    std::unique_ptr<PlatformBackend> backend = o.headless ? makeHeadlessPlatform() : makeSdlPlatform();
+    if (!backend->start(o) || !director->getGraphics()) {
+        backend->shutdown();
+        return false;
+    }
+    s.backend = std::move(backend);
+    return true;
+}
+
+void Platform::shutdown() {
+    PlatformState& s = state();
+    AudioEngine::destroyInstance();
+    Director::destroyInstance();
+    if (s.backend) s.backend->shutdown();
+    s.backend.reset();
+}
+
+bool Platform::isHeadless() { return state().backend && state().backend->isHeadless(); }
+
+bool Platform::hasDisplay() { return sdlHasDisplay(); }
+
+void Platform::stepFrame() {
+    Clock::getInstance()->advance(kFrameDt);
+    Director::getInstance()->mainLoop(kFrameDt);
+}
+
+int Platform::runWindowLoop(const std::function<bool()>& perFrame) {
+    return state().backend ? state().backend->runLoop(perFrame) : 0;
+}
+
+void Platform::requestQuit() { state().quit = true; }
+
+void Platform::catchQuitSignals() {
+    std::signal(SIGTERM, onQuitSignal);
+    std::signal(SIGINT, onQuitSignal);
+}
+
+bool Platform::quitRequested() { return state().quit || g_quitSignal; }
+
+bool Platform::toggleFullscreen() { return state().backend && state().backend->toggleFullscreen(); }
+
+}  // namespace engine

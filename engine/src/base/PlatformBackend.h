@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/Platform.h"
+
+namespace engine {
+
+// What a backend supplies (engine/BACKENDS.md states the contract in full). Platform holds the one
+// chosen at start and forwards to it; the frame clock, quit and teardown of the Director stay there.
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+    // Installs the graphics (at the Director's design size) and the audio engine, and sets the clock
+    // going. False when that cannot be done here; shutdown then still releases what it took.
+    virtual bool start(const PlatformOptions& options) = 0;
+    // Called after the Director and the audio engine are gone.
+    virtual void shutdown() = 0;
+    virtual bool isHeadless() const = 0;
+    // Runs frames until Platform::quitRequested() or perFrame answers false; input reaches the
+    // EventDispatcher (keys, touches, focus) and the Application (background) before each frame.
+    virtual int runLoop(const std::function<bool()>& perFrame) = 0;
+    virtual bool toggleFullscreen() { return false; }
+};
+
+std::unique_ptr<PlatformBackend> makeSdlPlatform();
+std::unique_ptr<PlatformBackend> makeHeadlessPlatform();
+// Whether the SDL backend can open a window here.
+bool sdlHasDisplay();
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include <SDL.h>
+
+#include "base/PlatformBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/core/Clock.h"
+#include "sdl/SdlGraphics.h"
+
+namespace engine {
+
+namespace {
+// No window, no sound device, a virtual clock that moves only as frames are stepped. It draws with
+// SDL's software renderer off-screen, so that its pixels are the window's.
+class HeadlessPlatform : public PlatformBackend {
+public:
+    bool start(const PlatformOptions& o) override {
+        Clock::getInstance()->useVirtual(o.clockStartSeconds);
+        Director* director = Director::getInstance();
+        director->setGraphics(SdlGraphics::createOffscreen(director->getVisibleSize()));
+        AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
+        return true;
+    }
+
+    void shutdown() override { SDL_Quit(); }
+
+    bool isHeadless() const override { return true; }
+
+    // Nothing arrives from outside: input comes from the caller (a script) between frames.
+    int runLoop(const std::function<bool()>& perFrame) override {
+        while (!Platform::quitRequested()) {
+            if (perFrame && !perFrame()) break;
+            Platform::stepFrame();
+        }
+        return 0;
+    }
+};
+}  // namespace
+
+std::unique_ptr<PlatformBackend> makeHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/net/HttpClient.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/core/Log.h"
+#include "net/CurlWorker.h"
+
+namespace engine {
+
+namespace {
+HttpClient* s_instance = nullptr;
+constexpr char kDispatchKey[] = "http replies";
+
+// Scheduled by address of the slot, not of a client: a tick that outlives its client finds no one.
+void dispatchCurrent(float) {
+    if (s_instance) s_instance->dispatchReplies();
+    // Nothing in flight, nothing to wait for: the next send schedules this again, and an idle
+    // program can sleep meanwhile.
+    if (!s_instance || s_instance->pendingCount() == 0)
+        Director::getInstance()->getScheduler()->unschedule(&s_instance, kDispatchKey);
+}
+
+// A process that ends without destroyInstance() still joins the worker before the libraries go.
+struct ExitJoiner {
+    ~ExitJoiner() { HttpClient::destroyInstance(); }
+};
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!s_instance) {
+        s_instance = new HttpClient();
+        // Made after the first client, so it runs before the exit handlers that setting up TLS registered.
+        static ExitJoiner joiner;
+    }
+    return s_instance;
+}
+
+void HttpClient::destroyInstance() {
+    HttpClient* client = s_instance;
+    if (!client) return;
+    s_instance = nullptr;
+    if (client->m_dispatching)
+        client->m_destroyRequested = true;  // a reply handler asked; the dispatch loop deletes it
+    else
+        delete client;
+}
+
+HttpClient::HttpClient() : m_worker(std::make_unique<CurlWorker>()) {}
+
+HttpClient::~HttpClient() {
+    m_worker.reset();  // joined first, so nothing finishes while the requests go
+    m_pending.clear();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    scheduleDispatch();
+    const unsigned long long id = m_nextId++;
+    m_pending.emplace(id, RefPtr<HttpRequest>(request));
+
+    HttpTransferJob job;
+    job.id = id;
+    job.post = request->getRequestType() == HttpRequest::Type::POST;
+    job.url = request->getUrl();
+    if (job.post) job.body = request->getRequestData();
+    job.connectTimeoutSeconds = m_connectTimeout;
+    job.readTimeoutSeconds = m_readTimeout;
+    job.transferTimeoutSeconds = m_transferTimeout;
+    job.caFile = m_caFile;
+    job.maxBodyBytes = m_maxBodyBytes;
+    m_worker->submit(std::move(job));
+}
+
+void HttpClient::scheduleDispatch() {
+    // Checked at every send: a director made anew has a fresh scheduler.
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(&s_instance, kDispatchKey))
+        scheduler->schedule(&s_instance, kDispatchKey, dispatchCurrent, Scheduler::kSystemPriority);
+}
+
+void HttpClient::dispatchReplies() {
+    if (m_dispatching) return;  // a handler that dispatches again would deliver out of order
+    std::vector<HttpTransferResult> results = m_worker->takeResults();
+    if (results.empty()) return;
+
+    m_dispatching = true;
+    for (HttpTransferResult& r : results) {
+        if (m_destroyRequested) break;
+        auto it = m_pending.find(r.id);
+        if (it == m_pending.end()) continue;
+        RefPtr<HttpRequest> request = std::move(it->second);
+        m_pending.erase(it);
+        if (!r.succeeded) ENGINE_LOG("HTTP request failed: %s: %s", request->getUrl().c_str(), r.error.c_str());
+        auto* response = new HttpResponse(request.get(), r.succeeded, r.responseCode, std::move(r.body));
+        request->deliver(this, response);
+        response->release();
+    }
+    m_dispatching = false;
+    if (m_destroyRequested) delete this;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void setIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        ENGINE_LOG("Window: no icon (%s)", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+}  // namespace
+
+SDL_Window* SdlWindow::open(const PlatformOptions& options, const Size& design, WindowState& windowed) {
+    windowed = WindowState::load();
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const Size size = windowed.openingSize(design, Size(static_cast<float>(usable.w), static_cast<float>(usable.h)));
+    windowed.width = static_cast<int>(size.width);
+    windowed.height = static_cast<int>(size.height);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (windowed.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          windowed.width, windowed.height, flags);
+    if (!window) {
+        ENGINE_LOG("Window: %s", SDL_GetError());
+        return nullptr;
+    }
+    const Size least = WindowState::minimumSize(design);
+    SDL_SetWindowMinimumSize(window, static_cast<int>(least.width), static_cast<int>(least.height));
+    setIcon(window, options.iconPath);
+    return window;
+}
+
+void SdlWindow::noteResized(SDL_Window* window, WindowState& windowed) {
+    if (!window || isFullscreen(window)) return;
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+}
+
+void SdlWindow::close(SDL_Window* window, WindowState& windowed) {
+    if (!window) return;
+    windowed.fullscreen = isFullscreen(window);
+    noteResized(window, windowed);
+    windowed.save();
+    SDL_DestroyWindow(window);
+}
+
+}  // namespace engine

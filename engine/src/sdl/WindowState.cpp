@@ -1,0 +1,53 @@
+#include "sdl/WindowState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kWidthKey = "window.width";
+constexpr const char* kHeightKey = "window.height";
+constexpr const char* kFullscreenKey = "window.fullscreen";
+}  // namespace
+
+WindowState WindowState::load() {
+    SettingsStore* store = SettingsStore::getInstance();
+    WindowState s;
+    s.width = store->getIntegerForKey(kWidthKey, 0);
+    s.height = store->getIntegerForKey(kHeightKey, 0);
+    s.fullscreen = store->getBoolForKey(kFullscreenKey, false);
+    if (s.width < 0 || s.height < 0 || (s.width == 0) != (s.height == 0)) {
+        ENGINE_LOG("Window: the remembered size %d x %d is unusable; opening at the default size", s.width, s.height);
+        s.width = s.height = 0;
+    }
+    return s;
+}
+
+void WindowState::save() const {
+    SettingsStore* store = SettingsStore::getInstance();
+    store->setIntegerForKey(kWidthKey, width);
+    store->setIntegerForKey(kHeightKey, height);
+    store->setBoolForKey(kFullscreenKey, fullscreen);
+}
+
+Size WindowState::minimumSize(const Size& design) {
+    return {std::ceil(design.width * kMinimumScale), std::ceil(design.height * kMinimumScale)};
+}
+
+Size WindowState::openingSize(const Size& design, const Size& usable) const {
+    const Size least = minimumSize(design);
+    Size size(static_cast<float>(width), static_cast<float>(height));
+    if (width <= 0 || height <= 0) {
+        const float h = std::floor(usable.height * kDefaultHeightShare);
+        size = Size(std::floor(h * design.width / design.height), h);
+    }
+    // A display too small for the minimum gets the whole of it.
+    return {std::min(std::max(size.width, least.width), usable.width),
+            std::min(std::max(size.height, least.height), usable.height)};
+}
+
+}  // namespace engine

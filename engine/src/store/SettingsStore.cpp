@@ -1,0 +1,297 @@
+#include "engine/store/SettingsStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Compared verbatim with the stored schema: a file whose schema is anything else is not ours.
+constexpr const char* kCreateTable =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kTypeFlag = "bool";
+constexpr const char* kTypeInteger = "int";
+constexpr const char* kTypeText = "text";
+// The files SQLite keeps beside a database while it writes.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+Statement prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return Statement(s);
+}
+
+std::string columnText(sqlite3_stmt* s, int column) {
+    const unsigned char* text = sqlite3_column_text(s, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, column)))
+                : std::string();
+}
+
+std::optional<long long> parseInteger(const std::string& text) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int clampToInt(long long value) {
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+// Moves the file and any journal it left beside it out of the way; empty when that failed.
+std::string moveAside(const std::string& path) {
+    std::string aside = FileUtils::getInstance()->moveAside(path);
+    if (aside.empty()) return {};
+    std::error_code ec;
+    for (const char* companion : kCompanions) {
+        // A stale journal must not be replayed into the fresh database.
+        std::string from = path + companion;
+        if (fs::is_regular_file(fs::symlink_status(from, ec))) fs::rename(from, aside + companion, ec);
+    }
+    return aside;
+}
+
+// SQLite follows a link in the database's place or in a journal's: the file it points to would be written.
+bool linkedAway(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) return true;
+    for (const char* companion : kCompanions)
+        if (fs::is_symlink(fs::symlink_status(path + companion, ec))) return true;
+    return false;
+}
+
+}  // namespace
+
+struct SettingsStore::Impl {
+    struct Stored {
+        const char* type;  // one of kType*
+        long long number = 0;
+        std::string text;
+    };
+
+    Database db;
+    Statement select;
+    Statement upsert;
+
+    // Set by a failed open when the file itself is bad (garbage, damaged, someone else's), as opposed
+    // to out of reach (locked, no permission): only a bad file is moved aside.
+    bool damaged = false;
+
+    explicit Impl(const std::string& path);
+    std::string open(const std::string& path);  // empty on success, else what is wrong with the file
+    std::string fail(std::string problem);
+    std::string checkIntegrity();
+    std::string checkSchema(bool& empty);
+    std::optional<Stored> read(const char* key);
+    template <class BindValue>
+    void write(const char* key, const char* type, BindValue bindValue);
+};
+
+SettingsStore::Impl::Impl(const std::string& path) {
+    std::string problem = open(path);
+    if (problem.empty()) return;
+    std::string aside = damaged ? moveAside(path) : std::string();
+    if (!aside.empty() && open(path).empty()) {
+        ENGINE_LOG("Settings database %s is unusable (%s); moved it to %s and starting over", path.c_str(),
+                   problem.c_str(), aside.c_str());
+        return;
+    }
+    ENGINE_LOG("Settings database %s is unusable (%s); settings are not kept this run", path.c_str(),
+               problem.c_str());
+    open(":memory:");
+}
+
+std::string SettingsStore::Impl::fail(std::string problem) {
+    int code = db ? sqlite3_errcode(db.get()) : SQLITE_OK;
+    damaged = damaged || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    select.reset();
+    upsert.reset();
+    db.reset();
+    return problem;
+}
+
+std::string SettingsStore::Impl::open(const std::string& path) {
+    damaged = false;
+    if (path != ":memory:" && linkedAway(path)) return "a symbolic link";
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    // A pipe or a device would block or feed us endless bytes; neither is ours to move.
+    if (fs::exists(status) && !fs::is_regular_file(status)) return "not a regular file";
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    // The file may come from anyone: no schema-defined code, no writes to the schema.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_busy_timeout(db.get(), 1000);  // another copy of the program may be mid-write
+
+    if (std::string problem = checkIntegrity(); !problem.empty()) return fail(problem);
+    bool empty = false;
+    if (std::string problem = checkSchema(empty); !problem.empty()) return fail(problem);
+    // A file we may write that SQLite still opens read-only (its header says so) cannot keep a setting.
+    if (sqlite3_db_readonly(db.get(), "main") == 1 && ::access(path.c_str(), W_OK) == 0) {
+        damaged = true;
+        return fail("opens read-only");
+    }
+    // A rollback journal with full syncs: a committed write survives a crash or power loss.
+    const char* setup = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL";
+    if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        (empty && sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK))
+        return fail(sqlite3_errmsg(db.get()));
+
+    select = prepare(db.get(), "SELECT type, value FROM settings WHERE key = ?1");
+    upsert = prepare(db.get(), "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)");
+    if (!select || !upsert) return fail(sqlite3_errmsg(db.get()));
+    return {};
+}
+
+std::string SettingsStore::Impl::checkIntegrity() {
+    // The full check: rows out of key order pass the quick one, and then writes land where no read finds them.
+    Statement check = prepare(db.get(), "PRAGMA integrity_check(1)");
+    if (!check) return sqlite3_errmsg(db.get());
+    int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return sqlite3_errmsg(db.get());
+    std::string verdict = columnText(check.get(), 0);
+    if (verdict == "ok") return {};
+    damaged = true;
+    return "integrity check: " + verdict;
+}
+
+std::string SettingsStore::Impl::checkSchema(bool& empty) {
+    Statement schema = prepare(db.get(), "SELECT type, name, sql FROM sqlite_master");
+    if (!schema) return sqlite3_errmsg(db.get());
+    int objects = 0;
+    bool ours = false;
+    int rc;
+    while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        ++objects;
+        ours = columnText(schema.get(), 0) == "table" && columnText(schema.get(), 1) == "settings" &&
+               columnText(schema.get(), 2) == kCreateTable;
+    }
+    if (rc != SQLITE_DONE) return sqlite3_errmsg(db.get());
+    empty = objects == 0;
+    if (empty || (objects == 1 && ours)) return {};
+    damaged = true;
+    return "not a settings database";
+}
+
+std::optional<SettingsStore::Impl::Stored> SettingsStore::Impl::read(const char* key) {
+    if (!select || !key) return std::nullopt;
+    sqlite3_stmt* s = select.get();
+    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+    std::optional<Stored> out;
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        std::string type = columnText(s, 0);
+        int valueType = sqlite3_column_type(s, 1);
+        // A row that does not hold what its type says reads as missing.
+        if ((type == kTypeFlag || type == kTypeInteger) && valueType == SQLITE_INTEGER)
+            out = Stored{type == kTypeFlag ? kTypeFlag : kTypeInteger, sqlite3_column_int64(s, 1), {}};
+        else if (type == kTypeText && valueType == SQLITE_TEXT)
+            out = Stored{kTypeText, 0, columnText(s, 1)};
+    } else if (rc != SQLITE_DONE) {
+        ENGINE_LOG("Cannot read setting %s: %s", key, sqlite3_errmsg(db.get()));
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return out;
+}
+
+template <class BindValue>
+void SettingsStore::Impl::write(const char* key, const char* type, BindValue bindValue) {
+    if (!upsert || !key) return;
+    sqlite3_stmt* s = upsert.get();
+    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, type, -1, SQLITE_STATIC);
+    bindValue(s, 3);
+    // Outside an explicit transaction the statement is its own, committed when it is done.
+    if (sqlite3_step(s) != SQLITE_DONE) ENGINE_LOG("Cannot save setting %s: %s", key, sqlite3_errmsg(db.get()));
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+}
+
+namespace {
+std::unique_ptr<SettingsStore>& instance() {
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+}  // namespace
+
+SettingsStore* SettingsStore::getInstance() {
+    auto& store = instance();
+    if (!store) store = std::make_unique<SettingsStore>(FileUtils::getInstance()->getWritablePath() + "settings.db");
+    return store.get();
+}
+
+void SettingsStore::destroyInstance() { instance().reset(); }
+
+SettingsStore::SettingsStore(const std::string& path) : m_path(path), m_impl(std::make_unique<Impl>(path)) {}
+SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
+    auto stored = m_impl->read(key);
+    if (!stored) return defaultValue;
+    if (stored->type != kTypeText) return stored->number != 0;
+    if (stored->text == "true") return true;
+    if (stored->text == "false") return false;
+    auto number = parseInteger(stored->text);
+    return number ? *number != 0 : defaultValue;
+}
+
+int SettingsStore::getIntegerForKey(const char* key, int defaultValue) {
+    auto stored = m_impl->read(key);
+    if (!stored) return defaultValue;
+    if (stored->type != kTypeText) return clampToInt(stored->number);
+    auto number = parseInteger(stored->text);
+    return number ? clampToInt(*number) : defaultValue;
+}
+
+std::string SettingsStore::getStringForKey(const char* key, const std::string& defaultValue) {
+    auto stored = m_impl->read(key);
+    if (!stored) return defaultValue;
+    if (stored->type == kTypeFlag) return stored->number != 0 ? "true" : "false";
+    if (stored->type == kTypeInteger) return std::to_string(stored->number);
+    return stored->text;
+}
+
+void SettingsStore::setBoolForKey(const char* key, bool value) {
+    m_impl->write(key, kTypeFlag, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value ? 1 : 0); });
+}
+
+void SettingsStore::setIntegerForKey(const char* key, int value) {
+    m_impl->write(key, kTypeInteger, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
+}
+
+void SettingsStore::setStringForKey(const char* key, const std::string& value) {
+    m_impl->write(key, kTypeText, [&value](sqlite3_stmt* s, int i) {
+        sqlite3_bind_text64(s, i, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    });
+}
+
+}  // namespace engine
