@@ -14,7 +14,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "console/CGeneralManager.h"
-#include "console/GameApplication.h"
+#include "promo/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"

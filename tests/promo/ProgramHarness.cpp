@@ -69,7 +69,7 @@ ProgramHarness::ProgramHarness() {
 ProgramHarness::~ProgramHarness() {
     engine::HttpClient::destroyInstance();  // replies still on their way go unanswered
     engine::Platform::shutdown();
-    Context::getInstance()->currentScreen = nullptr;
+    Context::destroyInstance();
     Context::configUrl = build::kConfigUrl;
     Context::backupUrl = build::kBackupUrl;
     CGeneralManager::destroyInstance();

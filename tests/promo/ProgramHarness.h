@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/GameApplication.h"
+#include "promo/GameApplication.h"
 #include "tests/support/LocalHttpServer.h"
 
 class CGameScene;

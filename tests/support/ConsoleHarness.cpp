@@ -18,9 +18,10 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/store/SettingsStore.h"
-#include "promo/Context.h"
+#include "games/GameRegistry.h"
 
-ConsoleHarness::ConsoleHarness(double clockSeconds, bool createConsole) {
+ConsoleHarness::ConsoleHarness(double clockSeconds, bool createConsole, MoreGamesOpener* moreGames)
+    : m_moreGames(moreGames) {
     m_dataDir = PrepareTestFiles("brickbox-test", m_log);
     engine::PlatformOptions options;
     options.headless = true;
@@ -35,15 +36,14 @@ ConsoleHarness::ConsoleHarness(double clockSeconds, bool createConsole) {
 void ConsoleHarness::startConsole() {
     CGeneralManager::destroyInstance();
     CGeneralManager::getInstance();
-    engine::Scene* scene = CGameScene::CreateScene();
-    Context::getInstance()->setScreen(scene);
+    engine::Scene* scene = CGameScene::CreateScene(RegisterBuiltInGames, m_moreGames);
+    engine::Director::getInstance()->replaceScene(scene);
     for (engine::Node* child : scene->getChildren())
         if (auto* c = dynamic_cast<CGameScene*>(child)) m_console = c;
 }
 
 ConsoleHarness::~ConsoleHarness() {
     engine::Platform::shutdown();
-    Context::getInstance()->currentScreen = nullptr;
     engine::SettingsStore::resetInstance();
     engine::Log::setSink(nullptr);
     std::error_code ec;

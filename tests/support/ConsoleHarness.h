@@ -8,12 +8,15 @@
 #include "engine/input/Touch.h"
 
 class CGameScene;
+class MoreGamesOpener;
 
 // A headless program for one test: the real engine with the real assets, a temporary data directory,
-// the general manager and the console on the screen. Frames advance only when asked.
+// the general manager and the console, with the built-in games, on the screen. Frames advance only when
+// asked. A layer above may hand in the panel behind More (it must outlive the harness).
 class ConsoleHarness {
 public:
-    explicit ConsoleHarness(double clockSeconds = 1767225600, bool createConsole = true);
+    explicit ConsoleHarness(double clockSeconds = 1767225600, bool createConsole = true,
+                            MoreGamesOpener* moreGames = nullptr);
     ~ConsoleHarness();
     ConsoleHarness(const ConsoleHarness&) = delete;
     ConsoleHarness& operator=(const ConsoleHarness&) = delete;
@@ -46,6 +49,7 @@ private:
     std::string m_dataDir;
     std::vector<std::string> m_log;
     CGameScene* m_console = nullptr;
+    MoreGamesOpener* m_moreGames = nullptr;
     int m_nextTouch = 500;
     int m_heldTouch[16] = {};
 };
