@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/input/KeyCode.h"
+
+// The real engine, headless, for one test: the real assets (the atlas loaded), a temporary data
+// directory and the log captured. Frames advance only when asked.
+class EngineHarness {
+public:
+    explicit EngineHarness(double clockSeconds = 1767225600);
+    ~EngineHarness();
+    EngineHarness(const EngineHarness&) = delete;
+    EngineHarness& operator=(const EngineHarness&) = delete;
+
+    void frames(int n);
+    void waitMs(double ms);  // frames of 1000/60 ms until at least ms have passed
+    void key(engine::KeyCode key, bool down);
+
+    engine::RecordingAudioEngine& audio() const;
+    const std::vector<std::string>& logLines() const { return m_log; }
+    int logCount(const std::string& line) const;
+    void clearLog() { m_log.clear(); }
+    const std::string& dataDir() const { return m_dataDir; }
+    // Writes a file into the data directory.
+    void writeDataFile(const std::string& name, const std::string& content) const;
+
+private:
+    std::string m_dataDir;
+    std::vector<std::string> m_log;
+};
