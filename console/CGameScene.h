@@ -71,7 +71,6 @@ public:
     // Read back from the drawn sprites, for dumps and tests.
     bool IsCellShownLit(int row, int col) const;
     bool IsPreviewCellShownLit(int row, int col) const;
-    bool GetBrickCache(int row, int col) const { return m_bBrickState[row][col] != 0; }
     // Centre of an on-screen control in design points (scripts press controls there); false if none.
     bool GetControlCentre(int id, engine::Vec2& centre) const;
     std::string ReadOut(const char* which) const;  // "score", "hiscore", "speed", "level": the digits shown
