@@ -1,4 +1,4 @@
-// The desktop program: a window, or the headless runner driven by a script.
+// The desktop program: in a window or headless, played by hand or driven by a script.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -56,7 +56,7 @@ void ProgramHarness::setHostPackage(const std::string& packageName) {
 }
 
 ProgramHarness::ProgramHarness() {
-    m_dataDir = PrepareTestFiles("brickbox-promo", m_log);
+    PrepareTestFiles(m_folder, m_log);
     Context::configUrl = m_unreachable.url("/config");
     Context::backupUrl = m_unreachable.url("/domain.txt");
     if (hasHost()) {
@@ -75,8 +75,6 @@ ProgramHarness::~ProgramHarness() {
     CGeneralManager::destroyInstance();
     engine::SettingsStore::resetInstance();
     engine::Log::setSink(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
 }
 
 void ProgramHarness::launch() {

@@ -1,7 +1,6 @@
 #include "tests/support/EngineHarness.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
 #include "BuildSettings.h"
@@ -12,10 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/store/SettingsStore.h"
-#include "tests/support/TestFiles.h"
 
 EngineHarness::EngineHarness(double clockSeconds) {
-    m_dataDir = PrepareTestFiles("brickbox-test", m_log);
+    PrepareTestFiles(m_folder, m_log);
     engine::PlatformOptions options;
     options.headless = true;
     options.clockStartSeconds = clockSeconds;
@@ -29,8 +27,6 @@ EngineHarness::~EngineHarness() {
     engine::Platform::shutdown();
     engine::SettingsStore::resetInstance();
     engine::Log::setSink(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
 }
 
 void EngineHarness::frames(int n) {

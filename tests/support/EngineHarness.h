@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/KeyCode.h"
+#include "tests/support/TestFiles.h"
 
 // The real engine, headless, for one test: the real assets (the atlas loaded), a temporary data
 // directory and the log captured. Frames advance only when asked.
@@ -28,6 +29,7 @@ public:
     void writeDataFile(const std::string& name, const std::string& content) const;
 
 private:
-    std::string m_dataDir;
+    TempDir m_folder;
+    std::string m_dataDir = m_folder.path() + "/";
     std::vector<std::string> m_log;
 };
