@@ -3,7 +3,8 @@
 
 Layers, lowest first: engine < platform < console < games < promo < app. A file's layer is its top
 folder's; tests/<folder> counts as the layer its folder tests; tests/support/X counts as the highest
-layer that X.h and X.cpp include (the lowest they can live in). fuzz/ and bench/ drive the whole program.
+layer that X.h and X.cpp include (the lowest they can live in). fuzz/, bench/ and tests/startup drive the
+whole program.
 Only the engine and its own tests may include the engine's private side (engine/src/).
 
     scripts/check_layers.py [ROOT]     check the tree at ROOT (default: this repository)
@@ -20,12 +21,10 @@ RANK = {name: i for i, name in enumerate(LAYERS)}
 OTHER_FOLDERS = {"fuzz": "app", "bench": "app"}
 # Test folders that are not named after their layer. The console's tests run it with its games, which
 # share its target; the browser's fixtures draw with the engine alone.
-TEST_FOLDERS = {"console": "games", "jni": "platform", "web": "engine", "fuzz": "app", "leaks": "app", "soak": "app"}
+TEST_FOLDERS = {"console": "games", "jni": "platform", "web": "engine", "startup": "app", "fuzz": "app", "leaks": "app",
+                "soak": "app"}
 SUPPORT = "tests/support/"
 PRIVATE = "engine/src/"
-# Upward includes still to be broken, each with its reason; the check fails on any other, and on an entry
-# here that no longer occurs. The start-up tests run whole scripts through the program's runner.
-PENDING = {("tests/promo/ProgramHarness.cpp", name) for name in ("app/Dump.h", "app/Script.h", "app/ScriptRunner.h")}
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -89,11 +88,11 @@ def support_layers(root, files):
             for unit in [stem(path)] if unit in layers for layer in [layers[unit]]}
 
 
-def faults(root, pending=frozenset()):
+def faults(root):
     files = list(sources(root))
     support = support_layers(root, files)
     layer_of = lambda path: support.get(path, "engine") if path.startswith(SUPPORT) else folder_layer(path)
-    found, seen = [], set()
+    found = []
     for path in files:
         own = layer_of(path)
         if own == "unknown":
@@ -106,16 +105,12 @@ def faults(root, pending=frozenset()):
                 continue
             used = support.get(name) if name.startswith(SUPPORT) else folder_layer(name)
             if used in RANK and RANK[used] > RANK[own]:
-                if (path, name) in pending:
-                    seen.add((path, name))
-                else:
-                    found.append(f'{path}:{number}: includes "{name}" ({used}) from the {own} layer')
-    found += [f'{path}: no longer includes "{name}": take it off PENDING' for path, name in sorted(pending - seen)]
+                found.append(f'{path}:{number}: includes "{name}" ({used}) from the {own} layer')
     return found
 
 
 def check(root):
-    found = faults(root, PENDING)
+    found = faults(root)
     for line in found:
         print(line)
     print(f"check_layers: {len(found)} upward include(s)" if found else "check_layers: every include points down")

@@ -1,4 +1,4 @@
-#include "tests/promo/TlsServer.h"
+#include "tests/startup/TlsServer.h"
 
 #include <signal.h>
 #include <spawn.h>

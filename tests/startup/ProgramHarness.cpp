@@ -1,4 +1,4 @@
-#include "tests/promo/ProgramHarness.h"
+#include "tests/startup/ProgramHarness.h"
 
 #include "tests/support/TestFiles.h"
 
