@@ -46,10 +46,12 @@ def includes(root, path):
 
 
 def resolved(root, path, name):
-    """The included file as a path from the root: beside the includer if it is there, else from the root."""
-    beside = os.path.normpath(os.path.join(os.path.dirname(path), name)).replace(os.sep, "/")
-    if not beside.startswith("..") and os.path.exists(os.path.join(root, beside)):
-        return beside
+    """The included file as a path from the root: beside the includer, or on one of the include roots
+    (the repository, the engine's public and private sides), where it is first found."""
+    for base in (os.path.dirname(path), "", "engine/include", PRIVATE):
+        candidate = os.path.normpath(os.path.join(base, name)).replace(os.sep, "/")
+        if not candidate.startswith("..") and os.path.exists(os.path.join(root, candidate)):
+            return candidate
     return os.path.normpath(name).replace(os.sep, "/")
 
 
@@ -138,6 +140,7 @@ def self_test():
         "engine/base/Director.cpp": '#include "console/CGeneralManager.h"\n',
         "console/CGameScene.cpp": '#include "games/CSnakeGame.h"\n',
         "platform/MyUtils.cpp": '#include "engine/src/sdl/Window.h"\n',
+        "tests/console/ConsoleTest.cpp": '#include "sdl/Window.h"\n',  # found on the private include root
         "promo/Context.cpp": '#include "app/Options.h"\n',
         "tests/platform/MyUtilsTest.cpp": '#include "tests/support/ConsoleHarness.h"\n',
         "tests/support/EngineHarness.h": '#include "promo/Context.h"\n',  # lifts its unit above tests/engine
