@@ -72,7 +72,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 const char* UsageText() {
     return "Usage: brickbox [options]\n"
            "  --headless           no window and no sound device; time advances by script\n"
-           "  --script FILE|-      run the script FILE (or standard input) in the headless run\n"
+           "  --script FILE|-      run the script FILE (or standard input), in the window or headless\n"
            "  --data-dir DIR       where settings, high scores and icons are kept\n"
            "  --assets DIR         the folder holding resources/ (default: found next to the program)\n"
            "  --clock SECONDS      the headless wall clock's start (default 1767225600)\n"

@@ -1,4 +1,4 @@
-// The desktop program: a window, or the headless runner driven by a script.
+// The desktop program: in a window or headless, played by hand or driven by a script.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +15,7 @@
 #include "app/ScriptRunner.h"
 #include "console/CGeneralManager.h"
 #include "console/DesignSize.h"
-#include "console/GameApplication.h"
+#include "promo/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"

@@ -31,7 +31,7 @@ void FewCells(benchmark::State& state, const Cell (&cells)[N]) {
     engine::Director* director = engine::Director::getInstance();
     director->drawScene();
     for (auto _ : state) {
-        for (const Cell& c : cells) console->UpdateBrick(c.row, c.col, false, !console->GetBrickCache(c.row, c.col));
+        for (const Cell& c : cells) console->UpdateBrick(c.row, c.col, false, !console->IsCellShownLit(c.row, c.col));
         director->drawScene();
     }
 }

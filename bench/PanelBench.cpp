@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "bench/Range.h"
+#include "engine/base/Director.h"
 #include "engine/net/HttpClient.h"
 #include "promo/Context.h"
 #include "promo/GameAds.h"
 #include "promo/LoadingScene.h"
 #include "promo/MoreGame.h"
+#include "promo/PanelOpener.h"
 #include "promo/PromoLimits.h"
 #include "tests/support/ConsoleHarness.h"
 #include "tests/support/PngHeader.h"
@@ -73,12 +75,13 @@ void ClosePanel(Context* context) {
 
 void BM_OpenPanel(benchmark::State& state) {
     const auto which = static_cast<Document>(state.range(0));
-    ConsoleHarness harness;
+    ConsoleHarness harness{1767225600, true, &PanelOpener::shared()};
     const std::string bomb = PngDeclaring(16000, 16000, 1000000);
     std::filesystem::create_directories(harness.dataDir() + "icons");
     for (int i = 0; i < 5; ++i) harness.writeDataFile("icons/bomb" + std::to_string(i) + ".png", bomb);
     const std::string document = Build(which);
     Context* context = Context::getInstance();
+    context->currentScreen = engine::Director::getInstance()->getRunningScene();
     double heap = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -21,14 +21,14 @@ constexpr int kStartPicture[] = {12, 13, 14, 15, 16, 23, 27, 33, 34, 35, 36, 43,
                                  75, 76, 77, 78, 89, 98, 107, 116, 126, 146, 147, 148, 155, 165, 175, 186, 187, 188};
 }  // namespace
 
-engine::Scene* CGameScene::CreateScene() {
+engine::Scene* CGameScene::CreateScene(GameRegistrar registerGames, MoreGamesOpener* moreGames) {
     engine::Scene* scene = engine::Scene::create();
-    if (CGameScene* console = create()) scene->addChild(console);
+    if (CGameScene* console = create(registerGames, moreGames)) scene->addChild(console);
     return scene;
 }
 
-CGameScene* CGameScene::create() {
-    auto* console = new CGameScene();
+CGameScene* CGameScene::create(GameRegistrar registerGames, MoreGamesOpener* moreGames) {
+    auto* console = new CGameScene(registerGames, moreGames);
     if (!console->initConsole()) {
         delete console;
         return nullptr;
@@ -75,6 +75,10 @@ void CGameScene::InitBrick() {
             m_bBrickState[row][col] = on ? 1 : 0;
         }
     }
+}
+
+void CGameScene::CreateGameObj() {
+    if (m_registerGames) m_registerGames(*this);
 }
 
 void CGameScene::RegisterScene(int id, CSceneBase* scene) {

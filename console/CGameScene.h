@@ -17,6 +17,7 @@ class Ref;
 class Touch;
 }  // namespace engine
 class CSceneBase;
+class MoreGamesOpener;
 
 // Control ids of the console.
 enum BTN_INDEX {
@@ -34,8 +35,11 @@ enum BTN_INDEX {
 // The console: board, preview, read-outs and controls; owns the game scenes and drives the active one.
 class CGameScene : public engine::LayerColor {
 public:
-    static engine::Scene* CreateScene();
-    static CGameScene* create();
+    // Registers the scenes the console drives; the layer that owns them hands it in.
+    using GameRegistrar = void (*)(CGameScene& console);
+    // The panel behind More is optional (null: the button does nothing) and must outlive the console.
+    static engine::Scene* CreateScene(GameRegistrar registerGames, MoreGamesOpener* moreGames);
+    static CGameScene* create(GameRegistrar registerGames, MoreGamesOpener* moreGames);
 
     // Drawing, for the game scenes.
     void UpdateBrick(int row, int col, bool isSmall, bool lit);
@@ -67,7 +71,6 @@ public:
     // Read back from the drawn sprites, for dumps and tests.
     bool IsCellShownLit(int row, int col) const;
     bool IsPreviewCellShownLit(int row, int col) const;
-    bool GetBrickCache(int row, int col) const { return m_bBrickState[row][col] != 0; }
     // Centre of an on-screen control in design points (scripts press controls there); false if none.
     bool GetControlCentre(int id, engine::Vec2& centre) const;
     std::string ReadOut(const char* which) const;  // "score", "hiscore", "speed", "level": the digits shown
@@ -75,7 +78,8 @@ public:
     bool IsLegendShown() const;
 
 protected:
-    CGameScene() = default;
+    CGameScene(GameRegistrar registerGames, MoreGamesOpener* moreGames)
+        : m_registerGames(registerGames), m_pMoreGames(moreGames) {}
     ~CGameScene() override;
     bool initConsole();
 
@@ -122,4 +126,6 @@ private:
     bool m_bPressUnplayed[BTN_FIRE + 1] = {};
     bool m_bReleaseDeferred[BTN_FIRE + 1] = {};
     engine::LayerColor* m_pLegend = nullptr;  // the key legend over the board
+    GameRegistrar m_registerGames = nullptr;
+    MoreGamesOpener* m_pMoreGames = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
 #include "console/CSceneBase.h"
+#include "console/MoreGamesOpener.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
@@ -13,8 +14,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/NativeUtils.h"
-#include "promo/Context.h"
-#include "promo/MoreGame.h"
 
 namespace {
 constexpr const char* kFrameKey = "console.frame";
@@ -160,8 +159,8 @@ void CGameScene::OnKey(engine::KeyCode key, bool down) {
     }
     const bool hold = action >= BTN_UP && action <= BTN_FIRE;
     // The panel is modal: only Escape reaches the console, and releases of what was held before.
-    if (MoreGame::isShown()) {
-        if (down && action == ACT_CLOSE_PANEL) MoreGame::getInstance()->closeMoreGame();
+    if (m_pMoreGames && m_pMoreGames->IsOpen()) {
+        if (down && action == ACT_CLOSE_PANEL) m_pMoreGames->Close();
         if (!down && hold) HoldReleased(action, code, false);
         return;
     }
@@ -340,16 +339,16 @@ void CGameScene::OnButtonClick(engine::Ref* /*sender*/, int id) {
             if (m_iCurSceneID > SCENE_CHOOSE) RunScene(SCENE_GAMEOVER);
             break;
         case BTN_MORE: {
-            Context* context = Context::getInstance();
-            if (context->listGameAds.empty()) return;
+            if (!m_pMoreGames || !m_pMoreGames->HasGames()) return;
             SetPaused(true);
             gm->PlayEffect(EFFECT_CHANGE2);
             engine::SettingsStore* store = engine::SettingsStore::getInstance();
             if (!store->getBoolForKey(SettingKey::PLUSSHOW, false)) {
                 store->setBoolForKey(SettingKey::PLUSSHOW, true);
-                if (!context->plusPackage.empty()) NativeUtils::openGooglePlus(context->plusPackage.c_str());
+                const std::string page = m_pMoreGames->PlusPackage();
+                if (!page.empty()) NativeUtils::openGooglePlus(page.c_str());
             }
-            context->showMoreGame();
+            m_pMoreGames->Open();
             break;
         }
         default: break;

@@ -17,7 +17,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
 #include "fuzz/FuzzSupport.h"
+#include "games/GameRegistry.h"
 #include "promo/Context.h"
+#include "promo/PanelOpener.h"
 
 namespace {
 constexpr long kFrameBudget = 120;  // two virtual seconds: enough for the commands to reach the games
@@ -34,7 +36,7 @@ bool StartConsole() {
     engine::TextureCipher::setKey(build::kTextureKey);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Plists/brick_retro.plist");
     CGeneralManager::getInstance();
-    Context::getInstance()->setScreen(CGameScene::CreateScene());
+    Context::getInstance()->setScreen(CGameScene::CreateScene(RegisterBuiltInGames, &PanelOpener::shared()));
     std::cerr.rdbuf(nullptr);  // one error line per input would be most of the run
     return true;
 }

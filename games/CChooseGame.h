@@ -16,7 +16,7 @@ public:
     void Init() override;
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
-    int GetSceneType() override { return 1; }
+    int GetSceneType() override { return SCENE_CHOOSE; }
     // The preview stays dark; without the selector the direction buttons do nothing (the console
     // clicks for them) and the offered game never changes.
     void OnLeftBtnPressed() override { ChooseGame(-1); }

@@ -20,7 +20,7 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSmallBrickState(int row, int col) override;
-    int GetSceneType() override { return 9; }
+    int GetSceneType() override { return SCENE_FLAPPYBIRD; }
     void OnUpBtnPressed() override;
     void OnFireBtnPressed() override { OnUpBtnPressed(); }
 

@@ -23,7 +23,7 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSmallBrickState(int row, int col) override;
-    int GetSceneType() override { return 6; }
+    int GetSceneType() override { return SCENE_FROGGER; }
     void OnUpBtnPressed() override;
     void OnDownPressed() override;
     void OnLeftBtnPressed() override;

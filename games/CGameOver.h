@@ -13,7 +13,7 @@ public:
     void Init() override;
     void Play(float elapsedMs) override;
     void GetCurPos(int& row, int& col) override;
-    int GetSceneType() override { return 0; }
+    int GetSceneType() override { return SCENE_GAMEOVER; }
     void OnLeftBtnPressed() override { Skip(); }
     void OnRightBtnPressed() override { Skip(); }
     void OnUpBtnPressed() override { Skip(); }

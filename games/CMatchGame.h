@@ -15,7 +15,7 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSmallBrickState(int row, int col) override;
-    int GetSceneType() override { return 5; }
+    int GetSceneType() override { return SCENE_MATCH; }
     void OnLeftBtnPressed() override { ChangeType(DIR_LEFT, true); }
     void OnLeftBtnReleased() override { ChangeType(DIR_LEFT, false); }
     void OnRightBtnPressed() override { ChangeType(DIR_RIGHT, true); }

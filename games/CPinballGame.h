@@ -16,7 +16,7 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSmallBrickState(int row, int col) override;
-    int GetSceneType() override { return 7; }
+    int GetSceneType() override { return SCENE_PINBALL; }
     void OnLeftBtnPressed() override;
     void OnLeftBtnReleased() override { leftHeld = false; }
     void OnRightBtnPressed() override;

@@ -15,7 +15,7 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSmallBrickState(int row, int col) override;
-    int GetSceneType() override { return 3; }
+    int GetSceneType() override { return SCENE_RACING; }
     void OnLeftBtnPressed() override;
     void OnRightBtnPressed() override;
     void OnFireBtnPressed() override;

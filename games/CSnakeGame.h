@@ -17,7 +17,7 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSmallBrickState(int row, int col) override;
-    int GetSceneType() override { return 4; }
+    int GetSceneType() override { return SCENE_SNAKE; }
     void OnLeftBtnPressed() override { ChangeDirection(DIR_LEFT); }
     void OnRightBtnPressed() override { ChangeDirection(DIR_RIGHT); }
     void OnUpBtnPressed() override { ChangeDirection(DIR_UP); }

@@ -37,7 +37,7 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSmallBrickState(int row, int col) override;
-    int GetSceneType() override { return 2; }
+    int GetSceneType() override { return SCENE_TANK; }
     void OnLeftBtnPressed() override { PressDirection(DIR_LEFT); }
     void OnLeftBtnReleased() override { dirHeld[DIR_LEFT] = false; }
     void OnRightBtnPressed() override { PressDirection(DIR_RIGHT); }

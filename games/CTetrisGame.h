@@ -15,7 +15,7 @@ public:
     void Play(float elapsedMs) override;
     int GetBrickState(int row, int col) override;
     int GetSmallBrickState(int row, int col) override;
-    int GetSceneType() override { return 8; }
+    int GetSceneType() override { return SCENE_TETRIS; }
     void OnLeftBtnPressed() override;
     void OnLeftBtnReleased() override;
     void OnRightBtnPressed() override;

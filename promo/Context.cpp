@@ -19,7 +19,19 @@ Context* Context::getInstance() {
 
 Context::Context() : packageName(build::kPackageId) {}
 
-Context::~Context() = default;
+Context::~Context() { releaseGames(); }
+
+void Context::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+void Context::releaseGames() {
+    for (GameAds* game : listGameAds) delete game;
+    listGameAds.clear();
+    delete user;
+    user = nullptr;
+}
 
 void Context::setScreen(engine::Scene* scene) {
     engine::Director::getInstance()->replaceScene(scene);
@@ -37,9 +49,7 @@ void Context::popScene() {
 }
 
 void Context::initContext() {
-    for (GameAds* game : listGameAds) delete game;
-    listGameAds.clear();
-    delete user;
+    releaseGames();
     user = new User();
     moreGameCount = 0;
     bannerId = build::kAdBannerId;

@@ -23,6 +23,8 @@ struct User {
 class Context : public engine::Ref {
 public:
     static Context* getInstance();
+    // The program keeps its context for the whole run; tests start each case from a fresh one.
+    static void destroyInstance();
 
     void setScreen(engine::Scene* scene);
     void pushScene(engine::Scene* scene);
@@ -56,4 +58,5 @@ public:
 private:
     Context();
     ~Context() override;
+    void releaseGames();
 };

@@ -11,10 +11,12 @@
 #include "engine/json/JsonReader.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/nodes/Sprite.h"
+#include "games/GameRegistry.h"
 #include "platform/MyUtils.h"
 #include "platform/NativeUtils.h"
 #include "platform/StageManager.h"
 #include "promo/Context.h"
+#include "promo/PanelOpener.h"
 
 namespace {
 constexpr char kStartKey[] = "start";
@@ -184,5 +186,5 @@ void LoadingScene::goToGame() {
     NativeUtils::initOneSignal(context->pushAppId.c_str(), context->pushSenderId.c_str());
     NativeUtils::initAd(context->bannerId.c_str(), context->interId.c_str(), context->adsType);
     CGeneralManager::getInstance();
-    context->setScreen(CGameScene::CreateScene());
+    context->setScreen(CGameScene::CreateScene(RegisterBuiltInGames, &PanelOpener::shared()));
 }

@@ -7,7 +7,7 @@ sh scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target brickbox
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
-  echo "No display here. Run it headless instead: build/app/brickbox --headless --script tests/app/scripts/console.script"
+  echo "No display here. Run it headless instead: build/app/brickbox --headless --script tests/app/scripts/tetris.script"
   exit 1
 fi
 SERVER=""

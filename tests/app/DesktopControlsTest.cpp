@@ -65,9 +65,9 @@ TEST(DesktopControls, EveryNewKeyActsAsItsTwin) {
     const std::string after = "frames 2\ndump\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
-        const ProgramRun none = RunBrickbox(Headless(TempDir()), c.start + after);
-        const ProgramRun key = RunBrickbox(Headless(TempDir()), c.start + PressAndRelease(c.press) + after);
-        const ProgramRun twin = RunBrickbox(Headless(TempDir()), c.start + PressAndRelease(c.twin) + after);
+        const ProgramRun none = RunBrickbox(Headless(ScratchDir()), c.start + after);
+        const ProgramRun key = RunBrickbox(Headless(ScratchDir()), c.start + PressAndRelease(c.press) + after);
+        const ProgramRun twin = RunBrickbox(Headless(ScratchDir()), c.start + PressAndRelease(c.twin) + after);
         ASSERT_EQ(key.status, 0) << key.err;
         EXPECT_EQ(key.out, twin.out);
         EXPECT_NE(key.out, none.out);  // the twin does something, so the comparison means something
@@ -76,23 +76,23 @@ TEST(DesktopControls, EveryNewKeyActsAsItsTwin) {
 
 TEST(DesktopControls, KeysWithNothingToDoInAGameChangeNothing) {
     const std::string after = "frames 2\ndump\n";
-    const ProgramRun none = RunBrickbox(Headless(TempDir()), std::string(kFrogReady) + after);
+    const ProgramRun none = RunBrickbox(Headless(ScratchDir()), std::string(kFrogReady) + after);
     for (const char* press : {"key down Escape", "key down F11"}) {
-        const ProgramRun key = RunBrickbox(Headless(TempDir()), kFrogReady + PressAndRelease(press) + after);
+        const ProgramRun key = RunBrickbox(Headless(ScratchDir()), kFrogReady + PressAndRelease(press) + after);
         EXPECT_EQ(key.out, none.out) << press;
     }
 }
 
 TEST(DesktopControls, GamepadBackResets) {
-    const ProgramRun run = RunBrickbox(Headless(TempDir()), std::string(kFrogReady) + "gamepad down back\ndump\n");
+    const ProgramRun run = RunBrickbox(Headless(ScratchDir()), std::string(kFrogReady) + "gamepad down back\ndump\n");
     EXPECT_EQ(Field(run.out, "scene"), "0") << run.out;
 }
 
 TEST(DesktopControls, ATapShorterThanAFrameStillMovesThePieceOnce) {
     const std::string start = "wait 1000\nscene 8\nframes 2\n";
-    const ProgramRun none = RunBrickbox(Headless(TempDir()), start + "frames 3\ndump\n");
-    const ProgramRun held = RunBrickbox(Headless(TempDir()), start + "key down A\nframes 1\nkey up A\nframes 2\ndump\n");
-    const ProgramRun tap = RunBrickbox(Headless(TempDir()), start + "key down A\nkey up A\nframes 3\ndump\n");
+    const ProgramRun none = RunBrickbox(Headless(ScratchDir()), start + "frames 3\ndump\n");
+    const ProgramRun held = RunBrickbox(Headless(ScratchDir()), start + "key down A\nframes 1\nkey up A\nframes 2\ndump\n");
+    const ProgramRun tap = RunBrickbox(Headless(ScratchDir()), start + "key down A\nkey up A\nframes 3\ndump\n");
     ASSERT_EQ(tap.status, 0) << tap.err;
     EXPECT_NE(held.out, none.out);
     EXPECT_EQ(tap.out, held.out);
@@ -100,7 +100,7 @@ TEST(DesktopControls, ATapShorterThanAFrameStillMovesThePieceOnce) {
 
 TEST(DesktopControls, LosingTheFocusPausesAGameUntilThePlayerResumes) {
     const ProgramRun run = RunBrickbox(
-        Headless(TempDir()),
+        Headless(ScratchDir()),
         "wait 1000\nscene 8\nframes 2\nfocus lost\ndump\nfocus gained\nframes 60\ndump\nkey down P\nkey up P\ndump\n"
         "tap reset\nfocus lost\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -113,7 +113,7 @@ TEST(DesktopControls, LosingTheFocusPausesAGameUntilThePlayerResumes) {
 
 TEST(DesktopControls, LeavingSavesTheNewBestScore) {
     for (const char* ending : {"quit\n", ""}) {
-        const std::string data = TempDir();
+        const std::string data = ScratchDir();
         const ProgramRun run = RunBrickbox(Headless(data), FirstRowScript() + "dump\n" + ending);
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(Field(run.out, "hiscore"), "000010");
@@ -123,7 +123,7 @@ TEST(DesktopControls, LeavingSavesTheNewBestScore) {
 
 TEST(DesktopControls, ATerminatingSignalSavesTheNewBestScore) {
     for (int sig : {SIGTERM, SIGINT}) {
-        const std::string data = TempDir();
+        const std::string data = ScratchDir();
         std::ofstream(data + "run.script") << FirstRowScript() << "dump\nframes 1000000000\n";
         std::vector<std::string> args = Headless(data);
         args.push_back("--script");
@@ -175,7 +175,7 @@ std::string Board(const std::string& out, size_t from) {
 }
 
 TEST(DesktopControls, TheSelectorOffersEveryGameWithItsBestScoreSpeedAndLevel) {
-    const std::string data = TempDir();
+    const std::string data = ScratchDir();
     std::ofstream(data + "HighScore.json") << "{\"HighScore\":[11,22,33,44,55,66,77,88,99]}";
     std::string script = "wait 1000\nscene 1\nframes 1\ndump\n";
     for (int i = 0; i < 9; ++i) script += "tap right\ndump\n";
@@ -222,7 +222,7 @@ TEST(DesktopControls, TheSelectorsSpeedAndLevelRunRoundAtTen) {
     std::string script = "wait 1000\nscene 1\nframes 1\n";
     for (int i = 0; i < 10; ++i) script += "key down Up\nkey up Up\ntap fire\n";
     script += "dump\nkey down Up\nkey up Up\ntap fire\ndump\n";
-    std::vector<std::string> args = Headless(TempDir());
+    std::vector<std::string> args = Headless(ScratchDir());
     args.insert(args.end(), {"--selector", "on"});
     const ProgramRun run = RunBrickbox(args, script);
     ASSERT_EQ(run.status, 0) << run.err;

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kStartUp = "wait 200\n";
 
 TEST(Program, ScriptWithWaitsAndKeysExitsCleanly) {
-    ProgramRun run = RunBrickbox(Headless(TempDir()), "wait 500\nkey down A\nframes 3\nkey up A\nkey down Escape\n");
+    ProgramRun run = RunBrickbox(Headless(ScratchDir()), "wait 500\nkey down A\nframes 3\nkey up A\nkey down Escape\n");
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
@@ -27,7 +27,7 @@ TEST(Program, WaitRunsWholeFramesUntilItsTimeHasPassed) {
     const Case cases[] = {{"0", 0}, {"1", 1}, {"16.6666666667", 1}, {"17", 2}, {"20", 2}, {"50", 3}, {"1000", 60}};
     std::string script = std::string(kStartUp) + "dump\n";
     for (const Case& c : cases) script += std::string("wait ") + c.ms + "\ndump\n";
-    ProgramRun run = RunBrickbox(Headless(TempDir()), script);
+    ProgramRun run = RunBrickbox(Headless(ScratchDir()), script);
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<long> frames;
     const std::string marker = "--- dump frame=";
@@ -47,18 +47,18 @@ TEST(Program, BadInputEndsWithOneLineAndStatusTwo) {
     const Case cases[] = {
         {{"--headless", "--frobnicate"}, "", "--frobnicate"},
         {{"--headless", "--script", "/nonexistent/script"}, "", "/nonexistent/script"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "wait 10\nwiggle 3\n", "line 2"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "frames x\n", "line 1"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "frames 3\nwait 1e300\n", "line 2"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "frames 2.5\n", "line 1"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "tap row inf\n", "line 1"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "frames 1\nkey down F5\n", "line 2"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()}, "gamepad down W\n", "line 1"},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()}, "wait 10\nwiggle 3\n", "line 2"},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()}, "frames x\n", "line 1"},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()}, "frames 3\nwait 1e300\n", "line 2"},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()}, "frames 2.5\n", "line 1"},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()}, "tap row inf\n", "line 1"},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()}, "frames 1\nkey down F5\n", "line 2"},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()}, "gamepad down W\n", "line 1"},
         {{"--headless", "--clock", "inf"}, "", "--clock"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()}, std::string("frames 1\ndump\0\n", 15), "line 2"},
-        {{"--headless", "--host", "none", "--data-dir", TempDir()},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()}, std::string("frames 1\ndump\0\n", 15), "line 2"},
+        {{"--headless", "--host", "none", "--data-dir", ScratchDir()},
          "frames 1\ndump\n" + std::string(kMaxScriptLineBytes + 1, '#') + "\n", "line 3"},
-        {{"--headless", "--script", TempDir()}, "", "a directory"},
+        {{"--headless", "--script", ScratchDir()}, "", "a directory"},
         {{"--headless", "--script", "/dev/zero"}, "", "/dev/zero"},
     };
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(Program, BadInputEndsWithOneLineAndStatusTwo) {
 }
 
 TEST(Program, FirstDumpShowsTheBlockGameRunning) {
-    ProgramRun run = RunBrickbox(Headless(TempDir()), std::string(kStartUp) + "dump\n");
+    ProgramRun run = RunBrickbox(Headless(ScratchDir()), std::string(kStartUp) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* line : {"screen console\n", "scene 8\n", "paused 0\n", "sound 1\n", "score 000000\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
@@ -78,7 +78,7 @@ TEST(Program, FirstDumpShowsTheBlockGameRunning) {
 }
 
 TEST(Program, StartPausesAndSoundChoiceSurvivesARestart) {
-    std::string data = TempDir();
+    std::string data = ScratchDir();
     ProgramRun first = RunBrickbox(Headless(data), std::string(kStartUp) + "tap start\ndump\ntap start\ndump\ntap sound\ndump\n");
     ASSERT_EQ(first.status, 0) << first.err;
     size_t a = first.out.find("paused 1"), b = first.out.find("paused 0", a), c = first.out.find("sound 0", b);
@@ -91,7 +91,7 @@ TEST(Program, StartPausesAndSoundChoiceSurvivesARestart) {
 
 // Standard input is read as it comes: a driver writes a command and reads its dump before the next.
 TEST(Program, ADriverReadsEachDumpBeforeWritingMore) {
-    ProgramDriver driver(Headless(TempDir()));
+    ProgramDriver driver(Headless(ScratchDir()));
     driver.write(std::string(kStartUp) + "dump\n");
     EXPECT_NE(driver.readThrough("\n---\n").find("paused 0\n"), std::string::npos);
     driver.write("tap start\ndump\n");
@@ -101,7 +101,7 @@ TEST(Program, ADriverReadsEachDumpBeforeWritingMore) {
 
 // A stream cannot be checked before it runs: the lines before a bad one have run, none after it.
 TEST(Program, AStreamStopsAtItsFirstBadLine) {
-    ProgramDriver driver(Headless(TempDir()));
+    ProgramDriver driver(Headless(ScratchDir()));
     driver.write("frames 2\ndump\nwiggle 3\ndump\n");
     EXPECT_NE(driver.readThrough("\n---\n").find("frame=2 "), std::string::npos);
     EXPECT_EQ(driver.finish(), 2);
@@ -121,10 +121,10 @@ TEST(Program, WithoutARealWindowItSaysSoAndEnds) {
     for (auto& [name, value] : saved) values.push_back(value ? value : "");
     ::setenv("DISPLAY", kDeadDisplay, 1);
     ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("XDG_RUNTIME_DIR", TempDir().c_str(), 1);  // Wayland's probe stays quiet
+    ::setenv("XDG_RUNTIME_DIR", ScratchDir().c_str(), 1);  // Wayland's probe stays quiet
     // SDL's video start leaves the session bus library's allocations behind, which are not ours.
     ::setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" BRICKBOX_LSAN_SUPPRESSIONS, 1);
-    const std::string dataDir = TempDir();
+    const std::string dataDir = ScratchDir();
     for (const char* driver : {"", "offscreen", "dummy"}) {
         if (*driver)
             ::setenv("SDL_VIDEODRIVER", driver, 1);
@@ -145,7 +145,7 @@ TEST(Program, WithoutARealWindowItSaysSoAndEnds) {
 
 // A screenshot that cannot be written whole fails the run and leaves nothing behind.
 TEST(Program, AFailedScreenshotIsAnErrorAndLeavesNoFile) {
-    const std::string folder = TempDir();
+    const std::string folder = ScratchDir();
     constexpr rlim_t kFullDisk = 64 * 1024;  // bytes a file may grow to: under a picture's size
     struct Case {
         std::string target;
@@ -162,7 +162,7 @@ TEST(Program, AFailedScreenshotIsAnErrorAndLeavesNoFile) {
             ::setrlimit(RLIMIT_FSIZE, &full);
         }
         const std::string script = std::string(kStartUp) + "screenshot " + c.target + "\ndump\n";
-        ProgramRun run = RunBrickbox(Headless(TempDir()), script);
+        ProgramRun run = RunBrickbox(Headless(ScratchDir()), script);
         ::setrlimit(RLIMIT_FSIZE, &before);
         EXPECT_EQ(run.status, 2) << c.target;
         EXPECT_NE(run.err.find("script line 2: cannot write " + c.target), std::string::npos) << run.err;

@@ -1,10 +1,13 @@
 #include "tests/app/RunProgram.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,9 +20,13 @@ std::string Slurp(const std::string& path) {
 }
 }  // namespace
 
-std::string TempDir() {
-    char pattern[] = "/tmp/brickbox-app-XXXXXX";
-    return std::string(::mkdtemp(pattern)) + "/";
+std::string ScratchDir() {
+    // All of a run's folders in one, which goes when the test binary ends.
+    static const TempDir runFolders("brickbox-app");
+    static int made = 0;
+    const std::string dir = runFolders.file(std::to_string(++made));
+    std::filesystem::create_directory(dir);
+    return dir + "/";
 }
 
 std::vector<std::string> Headless(const std::string& dataDir) {
@@ -28,7 +35,7 @@ std::vector<std::string> Headless(const std::string& dataDir) {
 }
 
 ProgramRun RunBrickbox(const std::vector<std::string>& args, const std::string& scriptText, bool bothStreams) {
-    std::string dir = TempDir();
+    std::string dir = ScratchDir();
     std::string script = dir + "run.script";
     std::ofstream(script) << scriptText;
     std::ostringstream cmd;
@@ -49,7 +56,7 @@ ProgramRun RunBrickbox(const std::vector<std::string>& args, const std::string& 
 
 ProgramDriver::ProgramDriver(const std::vector<std::string>& args) {
     ::signal(SIGPIPE, SIG_IGN);  // a program that ended early shows in its status, not as a signal here
-    m_errFile = TempDir() + "err.txt";
+    m_errFile = ScratchDir() + "err.txt";
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
     std::vector<std::string> words = {BRICKBOX_BINARY};

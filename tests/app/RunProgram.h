@@ -12,7 +12,8 @@ struct ProgramRun {
 
 // With bothStreams, `out` holds standard output and standard error in the order they were written.
 ProgramRun RunBrickbox(const std::vector<std::string>& args, const std::string& scriptText, bool bothStreams = false);
-std::string TempDir();
+// A fresh empty folder (with a trailing '/'), removed with the others when the test binary ends.
+std::string ScratchDir();
 
 // Offline, headless, host none: nothing listens on port 9, so the start-up chain hands over within a
 // few frames.

@@ -72,7 +72,7 @@ TEST_P(Script, MeetsItsExpectations) {
     std::ifstream in(GetParam());
     std::ostringstream text;
     text << in.rdbuf();
-    std::vector<std::string> args = {"--headless", "--host", "none", "--data-dir", TempDir()};
+    std::vector<std::string> args = {"--headless", "--host", "none", "--data-dir", ScratchDir()};
     std::istringstream lines(text.str());
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("# args:", 0) != 0) continue;

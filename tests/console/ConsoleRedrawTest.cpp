@@ -27,7 +27,7 @@ TEST(ConsoleRedraw, FramesDrawnFromTheirDamageMatchAWholeRedraw) {
         h.frames(9);
     }
     for (auto [row, col] : {std::pair{0, 0}, {0, 9}, {19, 0}, {19, 9}, {10, 5}})
-        h.console()->UpdateBrick(row, col, false, !h.console()->GetBrickCache(row, col));
+        h.console()->UpdateBrick(row, col, false, !h.console()->IsCellShownLit(row, col));
     h.frames(1);
     const std::vector<uint32_t> drawn = Pixels();
 

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
 #include "console/CSceneBase.h"
-#include "console/GameApplication.h"
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
@@ -219,18 +215,6 @@ TEST_F(Console, PressHeardBeforeAPauseIsReleasedDuringIt) {
     h.release(BTN_LEFT);
     EXPECT_EQ(scene->leftPresses, 1);
     EXPECT_EQ(scene->leftReleases, 1);
-}
-
-TEST_F(Console, EnteringTheBackgroundSavesTheHighScores) {
-    GameApplication app;
-    h.console()->UpdateScore(4321, false);
-    app.applicationDidEnterBackground();
-    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
-    std::ifstream in(h.dataDir() + "HighScore.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, R"({"HighScore":[0,0,0,0,0,0,4321,0,0]})");
-    app.applicationWillEnterForeground();
-    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
 }
 
 TEST_F(Console, SoundButtonTogglesAndRestartsMusicOnlyInTheChooser) {

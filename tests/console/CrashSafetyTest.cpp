@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ std::vector<Generations> SettingsGenerations(const std::string& path) {
 }  // namespace
 
 TEST(CrashSafety, SavesKilledAtRandomMomentsKeepOneWholeGeneration) {
-    char pattern[] = "/tmp/brickbox-crash-XXXXXX";
-    const std::string dir = std::string(::mkdtemp(pattern)) + "/";
+    const TempDir folder("brickbox-crash");
+    const std::string dir = folder.path() + "/";
     engine::FileUtils::getInstance()->setWritablePath(dir);
     engine::SettingsStore::destroyInstance();
     const std::string scores = dir + "HighScore.json";
@@ -134,6 +135,5 @@ TEST(CrashSafety, SavesKilledAtRandomMomentsKeepOneWholeGeneration) {
     EXPECT_GT(afterASave, 0) << "no save ever completed before a kill";
     EXPECT_GT(midSave, 0) << "no kill landed between two saves";
     std::printf("%d kills survived (%d after a whole generation, %d between two files)\n", kKills, afterASave, midSave);
-    std::filesystem::remove_all(dir);
     engine::SettingsStore::destroyInstance();
 }

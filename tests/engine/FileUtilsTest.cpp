@@ -25,9 +25,6 @@ std::string ReadFile(const fs::path& path) { return ReadTestFile(path.string());
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brickbox-files-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        m_root = pattern;
         fs::create_directories(data());
         fs::create_directories(outside());
         engine::Log::setQuiet(true);
@@ -39,7 +36,6 @@ protected:
         files()->setWritablePath(m_previous);
         engine::Log::setSink({});
         engine::Log::setQuiet(false);
-        fs::remove_all(m_root);
     }
     static FileUtils* files() { return FileUtils::getInstance(); }
     fs::path data() const { return m_root / "data"; }
@@ -50,7 +46,8 @@ protected:
         return names;
     }
 
-    fs::path m_root;
+    TempDir m_folder{"brickbox-files"};
+    fs::path m_root = m_folder.path();
     std::string m_previous;
     std::vector<std::string> m_log;
 };

@@ -10,7 +10,7 @@
 #include "engine/assets/PictureCheck.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/render/Graphics.h"
-#include "tests/support/ConsoleHarness.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/PngHeader.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::string Picture(Format format, int w, int h, const std::string& path) {
 }
 
 TEST(PictureCheck, PicturesFromOutsideAreRefusedPastTheirSizeOrByteLimits) {
-    ConsoleHarness h{1767225600, false};
+    EngineHarness h;
     const int side = PictureCheck::kMaxSidePixels;
     const std::string dir = h.dataDir();
     const std::string small = Picture(Format::Png, 16, 16, dir + "small.png");
@@ -84,7 +84,7 @@ TEST(PictureCheck, PicturesFromOutsideAreRefusedPastTheirSizeOrByteLimits) {
 }
 
 TEST(PictureCheck, TheAssetSetIsTrusted) {
-    ConsoleHarness h{1767225600, false};
+    EngineHarness h;
     // The splash is larger than any picture from outside may be.
     const auto splash = engine::TextureCache::getInstance()->addImage("splash_marlo_p.jpg");
     ASSERT_NE(splash, nullptr);

@@ -14,7 +14,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "sdl/SdlGraphics.h"
-#include "tests/support/ConsoleHarness.h"
+#include "tests/support/EngineHarness.h"
 
 using namespace engine;
 
@@ -22,7 +22,7 @@ namespace {
 
 // The off-screen target at design size, with the real atlas (encrypted) loaded.
 struct Renderer : ::testing::Test {
-    ConsoleHarness h{1767225600, false};
+    EngineHarness h;
     Graphics& g() { return *Director::getInstance()->getGraphics(); }
     // Colour at a design point (origin bottom-left), as 0xRRGGBB.
     uint32_t at(float x, float y) { return g().readPixel(static_cast<int>(x), static_cast<int>(1136 - y)) & 0xFFFFFF; }

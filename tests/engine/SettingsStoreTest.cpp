@@ -12,6 +12,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestFiles.h"
 
 using engine::SettingsStore;
 namespace fs = std::filesystem;
@@ -21,9 +22,6 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "brickbox-settings-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        m_dir = pattern;
         engine::Log::setQuiet(true);
         engine::Log::setSink([this](const std::string&, const std::string& line) { m_log.push_back(line); });
     }
@@ -31,7 +29,6 @@ protected:
         SettingsStore::destroyInstance();
         engine::Log::setSink({});
         engine::Log::setQuiet(false);
-        fs::remove_all(m_dir);
     }
     std::string dbPath() const { return m_dir + "/settings.db"; }
 
@@ -57,7 +54,8 @@ protected:
         writeFile(bytes);
     }
 
-    std::string m_dir;
+    TempDir m_folder{"brickbox-settings"};
+    std::string m_dir = m_folder.path();
     std::vector<std::string> m_log;
 };
 

@@ -49,7 +49,8 @@ TEST(WindowState, OpensAtTheRememberedSizeWithinTheMinimumAndTheDisplay) {
 
 TEST(WindowState, KeptInTheSettingsStoreAndAnUnusableRecordIsForgotten) {
     std::vector<std::string> log;
-    PrepareTestFiles("brickbox-window", log);
+    const TempDir folder("brickbox-window");
+    PrepareTestFiles(folder, log);
     EXPECT_EQ(WindowState::load().width, 0);
     WindowState s;
     s.width = 700;

@@ -1,15 +1,20 @@
 #include "tests/jni/JvmEnvironment.h"
 
-#include <stdlib.h>
-
+#include <memory>
 #include <string>
 
 #include "BuildSettings.h"
 #include "engine/jni/JniAccess.h"
+#include "tests/support/TestFiles.h"
 
 using engine::JniAccess;
 
 namespace {
+std::unique_ptr<TempDir>& dataFolder() {
+    static std::unique_ptr<TempDir> folder;
+    return folder;
+}
+
 std::filesystem::path& dataDirPath() {
     static std::filesystem::path dir;
     return dir;
@@ -17,18 +22,16 @@ std::filesystem::path& dataDirPath() {
 }  // namespace
 
 void JvmEnvironment::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brickbox-jni-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDirPath() = pattern;
+    dataFolder() = std::make_unique<TempDir>("brickbox-jni");
+    dataDirPath() = dataFolder()->path();
     const std::string classPath = std::string(BRICKBOX_HOST_JAR_BUILD_PATH) + ":" + BRICKBOX_JNI_FIXTURE_JAR;
     ASSERT_TRUE(JniAccess::startEmbeddedJvm(classPath, {{"brickbox.package", build::kPackageId},
-                                                        {"brickbox.data", pattern}}));
+                                                        {"brickbox.data", dataDirPath().string()}}));
     JniAccess::callStaticVoid(kFixture, "startCapture", "()V");
 }
 
 void JvmEnvironment::TearDown() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDirPath(), ignored);
+    dataFolder().reset();
 }
 
 const std::filesystem::path& JvmEnvironment::dataDir() { return dataDirPath(); }

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <memory>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/support/TestFiles.h"
 
 // Gives each test a settings file of its own in a fresh temporary folder.
 class SettingsFolderTest : public ::testing::Test {
@@ -18,10 +17,8 @@ protected:
     // A new folder with no settings file yet, as on a fresh install.
     void startOver() {
         removeFolder();
-        std::string pattern = (std::filesystem::temp_directory_path() / "brickbox-platform-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(m_dir);
+        m_folder = std::make_unique<TempDir>("brickbox-platform");
+        engine::FileUtils::getInstance()->setWritablePath(m_folder->path());
     }
 
     // Closes and opens the file again, so what is read is what reached the disk.
@@ -35,9 +32,8 @@ protected:
 private:
     void removeFolder() {
         engine::SettingsStore::destroyInstance();
-        if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
-        m_dir.clear();
+        m_folder.reset();
     }
 
-    std::string m_dir;
+    std::unique_ptr<TempDir> m_folder;
 };

@@ -1,4 +1,4 @@
-#include "tests/promo/TlsServer.h"
+#include "tests/startup/TlsServer.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -13,8 +13,6 @@
 extern char** environ;
 
 TlsServer::TlsServer() {
-    char pattern[] = "/tmp/brickbox-tls-XXXXXX";
-    m_dir = ::mkdtemp(pattern);
     m_cert = m_dir + "/cert.pem";
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
                              " -addext subjectAltName=IP:127.0.0.1 -keyout '" + m_dir + "/key.pem' -out '" +
@@ -43,8 +41,6 @@ TlsServer::~TlsServer() {
         ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
 }
 
 std::string TlsServer::url(const std::string& file) const {

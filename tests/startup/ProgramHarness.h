@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/GameApplication.h"
+#include "promo/GameApplication.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestFiles.h"
 
 class CGameScene;
 class MoreGame;
@@ -43,7 +44,8 @@ public:
 
 private:
     testsupport::RefusingPort m_unreachable;  // the endpoints until a test names its own
-    std::string m_dataDir;
+    TempDir m_folder{"brickbox-promo"};
+    std::string m_dataDir = m_folder.path() + "/";
     std::vector<std::string> m_log;
     std::unique_ptr<GameApplication> m_app;
     int m_status = 0;

@@ -21,7 +21,7 @@
 #include "promo/GameAds.h"
 #include "promo/GameLayerItem.h"
 #include "promo/MoreGame.h"
-#include "tests/promo/ProgramHarness.h"
+#include "tests/startup/ProgramHarness.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/PngHeader.h"
 

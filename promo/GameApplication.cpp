@@ -1,4 +1,4 @@
-#include "console/GameApplication.h"
+#include "promo/GameApplication.h"
 
 #include "BuildSettings.h"
 #include "console/CGeneralManager.h"

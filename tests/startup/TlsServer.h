@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/TestFiles.h"
+
 // An HTTPS server in a child process (tls_server.py) with a certificate made for this run, serving the
 // files of a folder of its own. Trusted only by a client given certificate() as its authority.
 class TlsServer {
@@ -19,7 +21,8 @@ public:
     const std::string& certificate() const { return m_cert; }
 
 private:
-    std::string m_dir, m_cert;
+    TempDir m_folder{"brickbox-tls"};
+    std::string m_dir = m_folder.path(), m_cert;
     pid_t m_pid = -1;
     int m_port = 0;
 };

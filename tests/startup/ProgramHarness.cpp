@@ -1,4 +1,4 @@
-#include "tests/promo/ProgramHarness.h"
+#include "tests/startup/ProgramHarness.h"
 
 #include "tests/support/TestFiles.h"
 
@@ -57,7 +57,7 @@ void ProgramHarness::setHostPackage(const std::string& packageName) {
 }
 
 ProgramHarness::ProgramHarness() {
-    m_dataDir = PrepareTestFiles("brickbox-promo", m_log);
+    PrepareTestFiles(m_folder, m_log);
     Context::configUrl = m_unreachable.url("/config");
     Context::backupUrl = m_unreachable.url("/domain.txt");
     if (hasHost()) {
@@ -70,14 +70,12 @@ ProgramHarness::ProgramHarness() {
 ProgramHarness::~ProgramHarness() {
     engine::HttpClient::destroyInstance();  // replies still on their way go unanswered
     engine::Platform::shutdown();
-    Context::getInstance()->currentScreen = nullptr;
+    Context::destroyInstance();
     Context::configUrl = build::kConfigUrl;
     Context::backupUrl = build::kBackupUrl;
     CGeneralManager::destroyInstance();
     engine::SettingsStore::destroyInstance();
     engine::Log::setSink(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
 }
 
 void ProgramHarness::launch() {

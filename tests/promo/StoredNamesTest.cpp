@@ -12,6 +12,7 @@
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
 #include "console/CSceneBase.h"
+#include "engine/base/Director.h"
 #include "engine/store/SettingsStore.h"
 #include "games/GameHelpers.h"
 #include "platform/MyUtils.h"
@@ -19,6 +20,7 @@
 #include "promo/Context.h"
 #include "promo/GameAds.h"
 #include "promo/MoreGame.h"
+#include "promo/PanelOpener.h"
 #include "tests/support/ConsoleHarness.h"
 
 namespace {
@@ -100,8 +102,10 @@ struct StoredNames : ::testing::Test {
     void SetUp() override {
         setenv("TZ", "UTC", 1);  // the hint refill stores the local date
         tzset();
+        Context::getInstance()->currentScreen = engine::Director::getInstance()->getRunningScene();
     }
-    ConsoleHarness h;  // 2026-01-01 00:00:00 UTC
+    void TearDown() override { Context::destroyInstance(); }
+    ConsoleHarness h{1767225600, true, &PanelOpener::shared()};  // 2026-01-01 00:00:00 UTC
     SettingsFile file{engine::SettingsStore::getInstance()->path()};
 
     GameStart started() {

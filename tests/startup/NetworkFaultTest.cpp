@@ -20,8 +20,8 @@
 #include "platform/StageManager.h"
 #include "promo/Context.h"
 #include "promo/PromoLimits.h"
-#include "tests/promo/ProgramHarness.h"
-#include "tests/promo/TlsServer.h"
+#include "tests/startup/ProgramHarness.h"
+#include "tests/startup/TlsServer.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/PngHeader.h"
 

@@ -11,7 +11,7 @@
 #include "promo/GameAds.h"
 #include "promo/LoadingScene.h"
 #include "promo/PromoLimits.h"
-#include "tests/promo/ProgramHarness.h"
+#include "tests/startup/ProgramHarness.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@
 #include "engine/assets/TextureCipher.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
-#include "sdl/SdlGraphics.h"
+#include "engine/render/Graphics.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 
@@ -51,21 +53,22 @@ struct Rgb {
 class AssetSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto graphics = engine::SdlGraphics::createOffscreen(Size(kDesignWidth, kDesignHeight));
-        ASSERT_NE(graphics, nullptr);
-        m_graphics = graphics.get();
-        engine::Director::getInstance()->setDesignResolutionSize(kDesignWidth, kDesignHeight);
-        engine::Director::getInstance()->setGraphics(std::move(graphics));
+        // The headless platform's own off-screen target, as the program draws into.
+        m_engine = std::make_unique<EngineHarness>(1767225600, Size(kDesignWidth, kDesignHeight));
+        m_graphics = engine::Director::getInstance()->getGraphics();
+        ASSERT_NE(m_graphics, nullptr);
+        // Each test loads what it looks at.
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        engine::TextureCache::getInstance()->removeAllTextures();
         engine::FileUtils::getInstance()->setSearchPaths({kResources + "/"});
-        engine::TextureCipher::setKey(build::kTextureKey);
     }
 
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeAll();
         engine::TextureCache::getInstance()->removeAllTextures();
-        engine::Director::destroyInstance();
         engine::TextureCipher::setKey(build::kTextureKey);
         engine::Log::setQuiet(false);
+        m_engine.reset();
     }
 
     static engine::SpriteFrame* Frame(const std::string& name) {
@@ -85,6 +88,7 @@ protected:
         return {static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff), static_cast<int>(argb & 0xff)};
     }
 
+    std::unique_ptr<EngineHarness> m_engine;
     engine::Graphics* m_graphics = nullptr;
 };
 
