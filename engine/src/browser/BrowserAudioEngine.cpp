@@ -47,7 +47,7 @@ EM_JS(void, brickbox_audio_open, (), {
 EM_JS(void, brickbox_audio_close, (), {
     const audio = Module.brickboxAudio;
     if (!audio) return;
-    for (const [name, listener] of audio.gestures) window.removeEventListener(name, listener, true);
+    for (const gesture of audio.gestures) window.removeEventListener(gesture[0], gesture[1], true);
     if (audio.music && audio.music.source) audio.music.source.stop();
     audio.context.close().catch(() => {});
     delete Module.brickboxAudio;
