@@ -49,7 +49,7 @@ function serveApi() {
 async function build(folder) {
   const sources = readdirSync(path.join(root, 'engine', 'src'), { recursive: true })
     .filter((f) => f.endsWith('.cpp')).map((f) => path.join(root, 'engine', 'src', f)).filter((f) => !NATIVE.test(f));
-  const flags = ['-std=c++20', '-O2', '-Wall', '-Wextra', '-Wpedantic', '-Werror', '-Wno-ambiguous-reversed-operator',
+  const flags = ['-std=c++20', '-O2', '-Wall', '-Wextra', '-Wpedantic', '-Werror',
     `-I${root}/engine/include`, `-I${root}/engine/src`, '-isystem', `${folder}/include`];
   const run = (command) => promisify(execFile)('sh', ['-c', `. "${web}/build-env.sh" && ${command}`], { maxBuffer: 16 << 20 });
   await run(`mkdir -p "${folder}/include" && ln -s /usr/include/rapidjson /usr/include/stb "${folder}/include/"`);

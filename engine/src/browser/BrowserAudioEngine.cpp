@@ -128,7 +128,7 @@ bool BrowserAudioEngine::load(const std::string& file) {
     if (m_loaded.count(file)) return true;
     if (m_unreadable.count(file)) return false;
     FileUtils* files = FileUtils::getInstance();
-    auto bytes = files->getDataFromFile(files->fullPathForFilename(file), kMaxSoundFileBytes);
+    auto bytes = files->getDataFromFile(files->fullPathForFilename(file));
     if (!bytes || bytes->empty()) {
         ENGINE_LOG("Sound %s: cannot be read", file.c_str());
         m_unreadable.insert(file);

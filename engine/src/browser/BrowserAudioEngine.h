@@ -28,9 +28,6 @@ public:
     void preloadEffect(const std::string& file) override { load(file); }
     void playEffect(const std::string& file, float pitch, float pan, float gain) override;
 
-    // The largest sound file handed to the browser to decode; the shipped ones are a few hundred KB.
-    static constexpr size_t kMaxSoundFileBytes = 16u << 20;
-
 private:
     bool load(const std::string& file);  // false when the file cannot be read (logged once)
 

@@ -101,8 +101,9 @@ void SettingsFile::load() {
 bool SettingsFile::parse(const std::string& text, std::map<std::string, StoredSetting>& rows) {
     rapidjson::Document doc;
     if (doc.Parse<kParseFlags>(text.data(), text.size()).HasParseError() || !doc.IsObject()) return false;
-    auto list = doc.FindMember(kRows);
-    if (list == doc.MemberEnd() || !list->value.IsArray()) return false;
+    const rapidjson::Value& top = doc;  // const iterators: clang's C++20 finds the others' == ambiguous
+    auto list = top.FindMember(kRows);
+    if (list == top.MemberEnd() || !list->value.IsArray()) return false;
     for (const rapidjson::Value& row : list->value.GetArray()) readRow(row, rows);
     return true;
 }
