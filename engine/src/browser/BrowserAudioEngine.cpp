@@ -64,7 +64,10 @@ EM_JS(void, brickbox_audio_load, (const char* name, const unsigned char* bytes, 
             audio.buffers.set(file, buffer);
             if (audio.music && audio.music.file === file && audio.music.state === "waiting") audio.startMusic();
         },
-        () => console.error("Sound " + file + ": the browser cannot decode it"));
+        () => {
+            console.error("Sound " + file + ": the browser cannot decode it");
+            if (audio.music && audio.music.file === file && audio.music.state === "waiting") audio.music.state = "stopped";
+        });
 });
 
 EM_JS(void, brickbox_audio_music, (const char* name, int loop), {

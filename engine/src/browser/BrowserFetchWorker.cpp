@@ -28,7 +28,7 @@ EM_JS(void, brickbox_fetch_start,
       {
           const fetches = Module.brickboxFetches || (Module.brickboxFetches = new Map());
           const controller = new AbortController();
-          const entry = {controller : controller, timers : []};
+          const entry = {controller : controller, timers : [], read : 0};
           fetches.set(id, entry);
           let reason = 0;
           const stop = (why) => {
@@ -37,21 +37,16 @@ EM_JS(void, brickbox_fetch_start,
                   controller.abort();
               }
           };
-          const later = (ms, why) => {
-              if (ms <= 0) return 0;
-              const timer = setTimeout(() => stop(why), ms);
-              entry.timers.push(timer);
-              return timer;
-          };
+          const later = (ms, why) => ms > 0 ? setTimeout(() => stop(why), ms) : 0;
           const connectTimer = later(connectMs, 3);
-          later(transferMs, 4);
-          let readTimer = 0;
+          entry.timers.push(connectTimer, later(transferMs, 4));
           const touch = () => {
-              clearTimeout(readTimer);
-              readTimer = later(readMs, 2);
+              clearTimeout(entry.read);
+              entry.read = later(readMs, 2);
           };
           const finish = (end, status, bytes) => {
               entry.timers.forEach(clearTimeout);
+              clearTimeout(entry.read);
               if (fetches.get(id) !== entry) return;
               fetches.delete(id);
               const at = bytes && bytes.length ? _brickbox_fetch_body(id, bytes.length) : 0;
@@ -115,6 +110,7 @@ EM_JS(void, brickbox_fetch_drop_all, (), {
     fetches.clear();
     for (const entry of dropped) {
         entry.timers.forEach(clearTimeout);
+        clearTimeout(entry.read);
         entry.controller.abort();
     }
 });
@@ -136,7 +132,9 @@ bool spokenScheme(std::string_view url) {
     return startsWith("http://") || startsWith("https://");
 }
 
-int milliseconds(int seconds) { return seconds > 2000000 ? 2000000000 : seconds * 1000; }
+// setTimeout takes at most 2^31 - 1 ms (24.8 days); a longer time-out is as good as none, and is cut here.
+constexpr int kLongestTimerSeconds = 2000000;
+int milliseconds(int seconds) { return (seconds > kLongestTimerSeconds ? kLongestTimerSeconds : seconds) * 1000; }
 
 class BrowserFetchWorker : public HttpWorker {
 public:
