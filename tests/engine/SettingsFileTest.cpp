@@ -45,7 +45,9 @@ using Stores = ::testing::Types<SettingsStore, SettingsFile>;
 TYPED_TEST_SUITE(SettingsRowsTest, Stores);
 
 TYPED_TEST(SettingsRowsTest, ReopenedStoreReadsWhatWasWritten) {
-    const std::string odd("{\"code\": 1, \"name\": \"caf\xc3\xa9\"}\n\x01\xff\0end", 38);
+    // Text kept byte for byte: UTF-8, a control byte, a byte that is no UTF-8, a NUL.
+    static const char kOdd[] = "{\"code\": 1, \"name\": \"caf\xc3\xa9\"}\n\x01\xff\0end";
+    const std::string odd(kOdd, sizeof kOdd - 1);
     {
         TypeParam store(this->path());
         store.setBoolForKey("sound", false);
