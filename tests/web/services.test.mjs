@@ -22,13 +22,26 @@ let built;
 let page;
 let api;
 
-// Replies of a known length, announced or streamed in two parts, and a redirect, open to any origin.
+// Replies of a known length, announced or streamed in two parts, a redirect, and replies that never
+// come, stop after their headers or drip a byte every 100 ms; all open to any origin.
 function serveApi() {
   const server = createServer((req, res) => {
     const [, kind, count] = req.url.split('/');
     const headers = { 'Access-Control-Allow-Origin': '*' };
     if (kind === 'redirect') {
       res.writeHead(302, { ...headers, Location: '/announced/10' }).end();
+      return;
+    }
+    if (kind === 'silent') return;  // accepted, never answered
+    if (kind === 'stall') {
+      res.writeHead(200, headers);
+      res.write('x');
+      return;
+    }
+    if (kind === 'drip') {
+      res.writeHead(200, headers);
+      const drip = setInterval(() => res.write('x'), 100);
+      res.on('close', () => clearInterval(drip));
       return;
     }
     const body = Buffer.alloc(Number(count), 'x');
@@ -42,7 +55,10 @@ function serveApi() {
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => server.close(done)),
+    close: () => new Promise((done) => {
+      server.close(done);
+      server.closeAllConnections();
+    }),
   })));
 }
 
@@ -76,16 +92,24 @@ after(async () => {
   rmSync(built, { recursive: true, force: true });
 });
 
+// Opens the probe with the hash given and collects its replies and the client's failure lines.
+function watch(tab) {
+  const seen = { replies: [], failures: [] };
+  tab.on('console', (m) => {
+    if (m.text().startsWith('reply ')) seen.replies.push(m.text());
+    if (m.text().includes('HTTP request failed: ')) seen.failures.push(m.text().split('HTTP request failed: ')[1]);
+  });
+  seen.all = async (count) => {
+    while (seen.replies.length < count) await new Promise((resolve) => tab.once('console', resolve));
+  };
+  return seen;
+}
+
 test('a setting written is there after a reload; the body cap, the redirects and the schemes hold in the fetch', async () => {
   const browser = await launch();
   try {
     const tab = await browser.newPage();
-    const replies = [];
-    const failures = [];
-    tab.on('console', (m) => {
-      if (m.text().startsWith('reply ')) replies.push(m.text());
-      if (m.text().includes('HTTP request failed: ')) failures.push(m.text().split('HTTP request failed: ')[1]);
-    });
+    const { replies, failures, all } = watch(tab);
     const addresses = [`${api.url}announced/${CAP}`, `${api.url}announced/${CAP + 1}`, `${api.url}streamed/${CAP}`,
       `${api.url}streamed/${CAP + 1}`, `${api.url}redirect`, 'file:///etc/hostname', 'ftp://127.0.0.1/x'];
     // The visit counted, and kept in IndexedDB, where the data folder is.
@@ -106,7 +130,7 @@ test('a setting written is there after a reload; the body cap, the redirects and
     };
     await tab.goto(`${page.url}index.html#fetch=${encodeURIComponent(addresses.join(','))}`);
     const first = await visit();
-    while (replies.length < addresses.length) await new Promise((resolve) => tab.once('console', resolve));
+    await all(addresses.length);
     assert.deepEqual(replies.sort(), [
       'reply file:///etc/hostname failed 0 0',
       'reply ftp://127.0.0.1/x failed 0 0',
@@ -125,6 +149,24 @@ test('a setting written is there after a reload; the body cap, the redirects and
     ]);
     await tab.reload();
     assert.equal(await visit(), first + 1);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the connect time-out runs until the headers, the read time-out after them, the whole-exchange one over both', async () => {
+  const browser = await launch();
+  try {
+    const tab = await browser.newPage();
+    const { failures, all } = watch(tab);
+    const addresses = ['silent', 'stall', 'drip'].map((kind) => `${api.url}${kind}`);
+    await tab.goto(`${page.url}index.html#timeouts=1,1,2&fetch=${encodeURIComponent(addresses.join(','))}`);
+    await all(addresses.length);
+    assert.deepEqual(failures.sort(), [
+      `${api.url}drip: not done within 2 s`,
+      `${api.url}silent: no reply within 1 s`,
+      `${api.url}stall: no data for 1 s`,
+    ]);
   } finally {
     await browser.close();
   }
