@@ -79,12 +79,17 @@ void SettingsFile::load() {
     std::string problem;
     bool damaged = false;
     std::string text;
-    if (fs::is_symlink(status))
+    if (fs::is_symlink(status)) {
         problem = "a symbolic link";  // replacing it would lose what it points to; writing through, worse
-    else if (!fs::is_regular_file(status))
+    } else if (!fs::is_regular_file(status)) {
         problem = "not a regular file";
-    else if (problem = readWhole(m_path, text, damaged); problem.empty() && !parse(text, m_rows))
-        problem = "not a settings file", damaged = true;
+    } else {
+        problem = readWhole(m_path, text, damaged);
+        if (problem.empty() && !parse(text, m_rows)) {
+            problem = "not a settings file";
+            damaged = true;
+        }
+    }
     if (problem.empty()) return;
 
     m_rows.clear();
