@@ -1,4 +1,4 @@
-// The XML atlas description: any text either parses into frames or is refused, without reading
+// The atlas description, XML and JSON: any text either parses into frames or is refused, without reading
 // outside the input.
 #include <string_view>
 
@@ -8,6 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool once = (fuzz::silenceLog(), true);
     (void)once;
-    engine::AtlasDescription::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    engine::AtlasDescription::parse(text, "fuzz");
+    engine::AtlasDescription::parseJson(text, "fuzz");
     return 0;
 }

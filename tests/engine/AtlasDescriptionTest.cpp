@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TestFiles.h"
 
 using engine::AtlasDescription;
 
@@ -116,6 +118,112 @@ TEST_F(AtlasDescriptionTest, RefusesWhatIsNotAnAtlas) {
         EXPECT_FALSE(AtlasDescription::parse(text, "test.plist")) << text.substr(0, 80);
         EXPECT_EQ(m_log.size(), 1u) << text.substr(0, 80);
     }
+}
+
+std::string jsonEntry(const std::string& name, const std::string& frame, const std::string& rotated,
+                      const std::string& offset = "[0, 0]", const std::string& sourceSize = "[8, 8]") {
+    return "\"" + name + "\": {\"frame\": " + frame + ", \"offset\": " + offset + ", \"rotated\": " + rotated +
+           ", \"sourceSize\": " + sourceSize + "}";
+}
+
+std::string jsonAtlas(const std::string& frames) {
+    return "{\"frames\": {" + frames + "}, \"metadata\": {\"format\": 2, \"textureFileName\": \"brick_retro.bbx\", "
+           "\"size\": [64, 32]}}";
+}
+
+const std::string kGoodJsonFrame = jsonEntry("black.png", "[2, 4, 8, 8]", "false");
+
+TEST_F(AtlasDescriptionTest, JsonReadsPlainAndRotatedFrames) {
+    auto parsed = AtlasDescription::parseJson(
+        jsonAtlas(kGoodJsonFrame + ", " + jsonEntry("btn_left.png", "[12, 0, 20, 30]", "true", "[-1.5, 2]", "[24, 32]")),
+        "test.json");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->textureFileName, "brick_retro.bbx");
+    ASSERT_EQ(parsed->frames.size(), 2u);
+    EXPECT_EQ(parsed->frames[0].name, "black.png");
+    EXPECT_EQ(parsed->frames[0].rect.origin, engine::Vec2(2, 4));
+    EXPECT_EQ(parsed->frames[0].rect.size, engine::Size(8, 8));
+    EXPECT_FALSE(parsed->frames[0].rotated);
+    const auto& rotated = parsed->frames[1];
+    EXPECT_EQ(rotated.name, "btn_left.png");
+    EXPECT_EQ(rotated.rect.origin, engine::Vec2(12, 0));
+    EXPECT_EQ(rotated.rect.size, engine::Size(20, 30));
+    EXPECT_TRUE(rotated.rotated);
+    EXPECT_EQ(rotated.offset, engine::Vec2(-1.5f, 2));
+    EXPECT_EQ(rotated.sourceSize, engine::Size(24, 32));
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(AtlasDescriptionTest, JsonSkipsEachMalformedFrameWithOneLine) {
+    const std::string rect = "[0, 0, 8, 8]";
+    const std::vector<std::string> bad = {
+        jsonEntry("letters", "[\"a\", 0, 8, 8]", "false"),
+        jsonEntry("three", "[0, 0, 8]", "false"),
+        jsonEntry("five", "[0, 0, 8, 8, 8]", "false"),
+        jsonEntry("negative", "[0, 0, -8, 8]", "false"),
+        jsonEntry("huge", "[0, 0, 1e30, 8]", "false"),
+        jsonEntry("pastFloat", "[0, 0, 1e300, 8]", "false"),
+        jsonEntry("atTheBoundAndPast", "[0, 0, 65536, 65536.01]", "false"),
+        jsonEntry("number", "4", "false"),
+        jsonEntry("rotatedText", rect, "\"yes\""),
+        jsonEntry("badOffset", rect, "false", "[0]"),
+        jsonEntry("badSource", rect, "false", "[0, 0]", "\"\""),
+        jsonEntry("negativeSource", rect, "false", "[0, 0]", "[-1, 8]"),
+        "\"missingFrame\": {\"offset\": [0, 0]}",
+        "\"notAnObject\": [0, 0, 8, 8]",
+    };
+    std::string frames;
+    for (const auto& entry : bad) frames += entry + ", " + kGoodJsonFrame + ", ";
+    auto parsed = AtlasDescription::parseJson(jsonAtlas(frames + kGoodJsonFrame), "test.json");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->frames.size(), bad.size() + 1);
+    for (const auto& frame : parsed->frames) EXPECT_EQ(frame.name, "black.png");
+    EXPECT_EQ(m_log.size(), bad.size());
+    // The bound itself is a coordinate.
+    auto edge = AtlasDescription::parseJson(jsonAtlas(jsonEntry("edge", "[0, 0, 65536, 8]", "false")), "t");
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->frames.size(), 1u);
+}
+
+TEST_F(AtlasDescriptionTest, JsonRefusesWhatIsNotAnAtlas) {
+    const std::vector<std::string> texts = {
+        "",
+        "not json at all",
+        "{\"frames\": {",
+        std::string(200000, '['),
+        "[]",
+        "{\"frames\": {}}",
+        "{\"frames\": [], \"metadata\": {\"textureFileName\": \"a.png\"}}",
+        "{\"frames\": {}, \"metadata\": {}}",
+        "{\"frames\": {}, \"metadata\": {\"format\": 3, \"textureFileName\": \"a.png\"}}",
+        "{\"frames\": {}, \"metadata\": {\"textureFileName\": \"\xff\"}}",
+    };
+    for (const auto& text : texts) {
+        m_log.clear();
+        EXPECT_FALSE(AtlasDescription::parseJson(text, "test.json")) << text.substr(0, 80);
+        EXPECT_EQ(m_log.size(), 1u) << text.substr(0, 80);
+    }
+}
+
+// The browser reads the JSON the generator writes beside each .plist: both must name the same frames.
+TEST_F(AtlasDescriptionTest, ShippedJsonHoldsTheFramesOfItsPlist) {
+    for (const char* atlas : {"Plists/brick_retro", "Plists/Font"}) {
+        SCOPED_TRACE(atlas);
+        const std::string base = std::string(BRICKBOX_RESOURCES_DIR) + "/" + atlas;
+        auto xml = AtlasDescription::parse(ReadTestFile(base + ".plist"), atlas);
+        auto json = AtlasDescription::parseJson(ReadTestFile(base + ".json"), atlas);
+        ASSERT_TRUE(xml && json);
+        EXPECT_EQ(json->textureFileName, xml->textureFileName);
+        ASSERT_EQ(json->frames.size(), xml->frames.size());
+        ASSERT_GT(xml->frames.size(), 10u);
+        for (size_t i = 0; i < xml->frames.size(); ++i) {
+            const auto& a = xml->frames[i];
+            const auto& b = json->frames[i];
+            EXPECT_EQ(std::tie(a.name, a.rect.origin, a.rect.size, a.rotated, a.offset, a.sourceSize),
+                      std::tie(b.name, b.rect.origin, b.rect.size, b.rotated, b.offset, b.sourceSize));
+        }
+    }
+    EXPECT_TRUE(m_log.empty());
 }
 
 }  // namespace

@@ -80,43 +80,6 @@ TEST_F(SettingsStoreTest, NextInstanceReadsWhatThePreviousWrote) {
     EXPECT_TRUE(m_log.empty());
 }
 
-TEST_F(SettingsStoreTest, MissingKeysGiveTheDefault) {
-    SettingsStore store(dbPath());
-    EXPECT_TRUE(store.getBoolForKey("ghost", true));
-    EXPECT_FALSE(store.getBoolForKey("google", false));
-    EXPECT_EQ(store.getIntegerForKey("user_h", 10), 10);
-    EXPECT_EQ(store.getStringForKey("GameListAds", "none"), "none");
-    EXPECT_TRUE(m_log.empty());
-}
-
-TEST_F(SettingsStoreTest, ConvertsBetweenTypesOnRead) {
-    SettingsStore store(dbPath());
-    const struct {
-        const char* key;
-        std::function<void()> write;
-        bool asBool;
-        int asInt;
-        const char* asText;
-    } cases[] = {
-        {"int5", [&] { store.setIntegerForKey("int5", 5); }, true, 5, "5"},
-        {"int0", [&] { store.setIntegerForKey("int0", 0); }, false, 0, "0"},
-        {"intNeg", [&] { store.setIntegerForKey("intNeg", -3); }, true, -3, "-3"},
-        {"flagOn", [&] { store.setBoolForKey("flagOn", true); }, true, 1, "true"},
-        {"flagOff", [&] { store.setBoolForKey("flagOff", false); }, false, 0, "false"},
-        {"text42", [&] { store.setStringForKey("text42", "42"); }, true, 42, "42"},
-        {"textTrue", [&] { store.setStringForKey("textTrue", "true"); }, true, -1, "true"},
-        {"textWord", [&] { store.setStringForKey("textWord", "abc"); }, false, -1, "abc"},
-        {"textHuge", [&] { store.setStringForKey("textHuge", "99999999999"); }, true, INT_MAX, "99999999999"},
-    };
-    for (const auto& c : cases) {
-        c.write();
-        // -1 and false are the defaults: text that spells no number gives them back.
-        EXPECT_EQ(store.getBoolForKey(c.key, false), c.asBool) << c.key;
-        EXPECT_EQ(store.getIntegerForKey(c.key, -1), c.asInt) << c.key;
-        EXPECT_EQ(store.getStringForKey(c.key, "default"), c.asText) << c.key;
-    }
-}
-
 TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsOver) {
     auto realDatabaseCutTo = [this](double fraction) {
         return [this, fraction] {

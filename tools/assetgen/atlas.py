@@ -1,4 +1,7 @@
-"""Packs named pictures into one texture and writes its frame description (XML property list)."""
+"""Packs named pictures into one texture and writes its frame description (XML property list, and the
+same entries as JSON for the browser, which reads no XML)."""
+import json
+
 import cairo
 
 from .canvas import surface
@@ -103,4 +106,16 @@ def plist(placed, texture_name, texture_size):
               '</dict>',
               '</plist>',
               '']
+    return "\n".join(lines)
+
+
+def json_description(placed, texture_name, texture_size):
+    """The plist's entries as JSON, one frame a line."""
+    lines = ['{"frames": {']
+    for i, p in enumerate(placed):
+        w, h = p.size
+        entry = {"frame": [p.x, p.y, w, h], "offset": [0, 0], "rotated": p.rotated, "sourceSize": [w, h]}
+        lines.append(f'  {json.dumps(p.name)}: {json.dumps(entry)}{"," if i + 1 < len(placed) else ""}')
+    metadata = {"format": 2, "textureFileName": texture_name, "size": list(texture_size)}
+    lines += ['},', f'"metadata": {json.dumps(metadata)}}}', '']
     return "\n".join(lines)

@@ -44,7 +44,9 @@ def build_atlas(write, name, pictures, texture_name, key=None, **pack_args):
         # Prove the container opens again before anything ships it.
         assert texcrypt.unseal(data, key) == plain
     write(f"Plists/{texture_name}", data)
-    write(f"Plists/{name}.plist", atlas.plist(placed, texture_name, (tex.get_width(), tex.get_height())))
+    size = (tex.get_width(), tex.get_height())
+    write(f"Plists/{name}.plist", atlas.plist(placed, texture_name, size))
+    write(f"Plists/{name}.json", atlas.json_description(placed, texture_name, size))
 
 
 def build(write, review):

@@ -3,9 +3,10 @@
 #include <tinyxml2.h>
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
+#include "assets/AtlasFrame.h"
+#include "assets/AtlasSource.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -13,9 +14,6 @@ namespace engine {
 namespace {
 
 using tinyxml2::XMLElement;
-
-// Far beyond any texture; keeps later float-to-int conversions defined.
-constexpr float kMaxCoordinate = 65536.0f;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -36,7 +34,7 @@ bool parseShape(std::string_view text, std::string_view shape, float* out) {
         }
         float value = 0;
         auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc() || !std::isfinite(value) || std::fabs(value) > kMaxCoordinate) return false;
+        if (ec != std::errc() || !isAtlasCoordinate(value)) return false;
         *out++ = value;
         p = next;
     }
@@ -76,18 +74,11 @@ bool readShape(const XMLElement* dict, const char* key, std::string_view shape, 
 std::string readFrame(const XMLElement* dict, AtlasDescription::Frame& frame) {
     float r[4], offset[2], source[2];
     if (!readShape(dict, "frame", "{{#,#},{#,#}}", r)) return "bad or missing frame";
-    if (r[0] < 0 || r[1] < 0 || r[2] < 0 || r[3] < 0) return "negative frame";
     if (!readShape(dict, "offset", "{#,#}", offset)) return "bad or missing offset";
     if (!readShape(dict, "sourceSize", "{#,#}", source)) return "bad or missing sourceSize";
-    if (source[0] < 0 || source[1] < 0) return "negative sourceSize";
     const XMLElement* rotated = dictValue(dict, "rotated");
     if (!named(rotated, "true") && !named(rotated, "false")) return "bad or missing rotated";
-
-    frame.rect = Rect(r[0], r[1], r[2], r[3]);
-    frame.rotated = named(rotated, "true");
-    frame.offset = Vec2(offset[0], offset[1]);
-    frame.sourceSize = Size(source[0], source[1]);
-    return {};
+    return makeAtlasFrame(r, offset, source, named(rotated, "true"), frame);
 }
 
 // Empty when the document is an atlas, else why not.
@@ -131,6 +122,16 @@ std::optional<AtlasDescription> AtlasDescription::parse(std::string_view xml, co
         return std::nullopt;
     }
     return atlas;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string atlasDescriptionPath(const std::string& plistPath) { return plistPath; }
+
+std::optional<AtlasDescription> parseAtlasDescription(std::string_view text, const std::string& name) {
+    return AtlasDescription::parse(text, name);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/assets/SpriteFrameCache.h"
 
-#include "engine/assets/AtlasDescription.h"
+#include "assets/AtlasSource.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/TextureCache.h"
@@ -22,13 +22,14 @@ void SpriteFrameCache::removeAll() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     FileUtils* fu = FileUtils::getInstance();
-    std::string full = fu->fullPathForFilename(plistPath);
+    const std::string description = atlasDescriptionPath(plistPath);
+    std::string full = fu->fullPathForFilename(description);
     std::string text = fu->getStringFromFile(full);
     if (text.empty()) {
-        ENGINE_LOG("Atlas %s: cannot read the description", plistPath.c_str());
+        ENGINE_LOG("Atlas %s: cannot read the description", description.c_str());
         return false;
     }
-    auto atlas = AtlasDescription::parse(text, plistPath);
+    auto atlas = parseAtlasDescription(text, description);
     if (!atlas) return false;
     std::string dir = full.substr(0, full.find_last_of('/') + 1);
     auto texture = TextureCache::getInstance()->addImage(dir + atlas->textureFileName);

@@ -15,7 +15,6 @@ namespace {
 // run, the shorter period is how precisely a read time-out is noticed.
 constexpr int kIdlePollMs = 1000;
 constexpr int kActivePollMs = 100;
-constexpr int kMaxRedirects = 5;
 constexpr char kAllowedProtocols[] = "http,https";
 
 struct Transfer {
@@ -111,6 +110,8 @@ HttpTransferResult failure(unsigned long long id, std::string error) {
 }
 
 }  // namespace
+
+std::unique_ptr<HttpWorker> HttpWorker::create() { return std::make_unique<CurlWorker>(); }
 
 struct CurlWorker::Curl {
     CURLM* multi = nullptr;
@@ -221,22 +222,14 @@ void CurlWorker::collectFinished() {
         if (it == active.end()) continue;
         Transfer& t = **it;
 
-        HttpTransferResult r;
-        r.id = t.job.id;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
-        if (t.overCap) {
-            r.error = formatString("reply body larger than %zu bytes", t.job.maxBodyBytes);
-        } else if (t.readTimedOut) {
-            r.error = formatString("no data for %d s", t.job.readTimeoutSeconds);
-        } else if (code != CURLE_OK) {
-            r.error = t.error[0] ? t.error : curl_easy_strerror(code);
-        } else if (r.responseCode >= 400) {
-            r.error = formatString("HTTP status %ld", r.responseCode);
-            r.body = std::move(t.received);  // an error page is still what the server said
-        } else {
-            r.succeeded = true;
-            r.body = std::move(t.received);
-        }
+        long responseCode = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
+        const TransferEnd end = t.overCap            ? TransferEnd::OverCap
+                                : t.readTimedOut     ? TransferEnd::ReadTimedOut
+                                : code != CURLE_OK   ? TransferEnd::Failed
+                                                     : TransferEnd::Done;
+        HttpTransferResult r = transferResult(t.job, end, responseCode, std::move(t.received),
+                                              t.error[0] ? t.error : curl_easy_strerror(code));
         curl_multi_remove_handle(m_curl->multi, easy);
         active.erase(it);
         finish(std::move(r));

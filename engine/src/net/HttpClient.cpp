@@ -6,7 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/core/Log.h"
-#include "net/CurlWorker.h"
+#include "net/HttpWorker.h"
 
 namespace engine {
 
@@ -48,7 +48,7 @@ void HttpClient::destroyInstance() {
         delete client;
 }
 
-HttpClient::HttpClient() : m_worker(std::make_unique<CurlWorker>()) {}
+HttpClient::HttpClient() : m_worker(HttpWorker::create()) {}
 
 HttpClient::~HttpClient() {
     m_worker.reset();  // joined first, so nothing finishes while the requests go

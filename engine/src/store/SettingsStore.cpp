@@ -3,14 +3,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <charconv>
-#include <climits>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "store/StoredSetting.h"
 
 namespace engine {
 
@@ -21,9 +20,6 @@ namespace {
 // Compared verbatim with the stored schema: a file whose schema is anything else is not ours.
 constexpr const char* kCreateTable =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
-constexpr const char* kTypeFlag = "bool";
-constexpr const char* kTypeInteger = "int";
-constexpr const char* kTypeText = "text";
 // The files SQLite keeps beside a database while it writes.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
@@ -51,17 +47,6 @@ std::string columnText(sqlite3_stmt* s, int column) {
                 : std::string();
 }
 
-std::optional<long long> parseInteger(const std::string& text) {
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-int clampToInt(long long value) {
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
-
 // Moves the file and any journal it left beside it out of the way; empty when that failed.
 std::string moveAside(const std::string& path) {
     std::string aside = FileUtils::getInstance()->moveAside(path);
@@ -87,11 +72,7 @@ bool linkedAway(const std::string& path) {
 }  // namespace
 
 struct SettingsStore::Impl {
-    struct Stored {
-        const char* type;  // one of kType*
-        long long number = 0;
-        std::string text;
-    };
+    using Type = StoredSetting::Type;
 
     Database db;
     Statement select;
@@ -106,9 +87,9 @@ struct SettingsStore::Impl {
     std::string fail(std::string problem);
     std::string checkIntegrity();
     std::string checkSchema(bool& empty);
-    std::optional<Stored> read(const char* key);
+    std::optional<StoredSetting> read(const char* key);
     template <class BindValue>
-    void write(const char* key, const char* type, BindValue bindValue);
+    void write(const char* key, Type type, BindValue bindValue);
 };
 
 SettingsStore::Impl::Impl(const std::string& path) {
@@ -201,20 +182,20 @@ std::string SettingsStore::Impl::checkSchema(bool& empty) {
     return "not a settings database";
 }
 
-std::optional<SettingsStore::Impl::Stored> SettingsStore::Impl::read(const char* key) {
+std::optional<StoredSetting> SettingsStore::Impl::read(const char* key) {
     if (!select || !key) return std::nullopt;
     sqlite3_stmt* s = select.get();
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
-    std::optional<Stored> out;
+    std::optional<StoredSetting> out;
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        std::string type = columnText(s, 0);
+        auto type = StoredSetting::typeNamed(columnText(s, 0));
         int valueType = sqlite3_column_type(s, 1);
         // A row that does not hold what its type says reads as missing.
-        if ((type == kTypeFlag || type == kTypeInteger) && valueType == SQLITE_INTEGER)
-            out = Stored{type == kTypeFlag ? kTypeFlag : kTypeInteger, sqlite3_column_int64(s, 1), {}};
-        else if (type == kTypeText && valueType == SQLITE_TEXT)
-            out = Stored{kTypeText, 0, columnText(s, 1)};
+        if (type && *type != Type::Text && valueType == SQLITE_INTEGER)
+            out = StoredSetting{*type, sqlite3_column_int64(s, 1), {}};
+        else if (type == Type::Text && valueType == SQLITE_TEXT)
+            out = StoredSetting{Type::Text, 0, columnText(s, 1)};
     } else if (rc != SQLITE_DONE) {
         ENGINE_LOG("Cannot read setting %s: %s", key, sqlite3_errmsg(db.get()));
     }
@@ -224,11 +205,11 @@ std::optional<SettingsStore::Impl::Stored> SettingsStore::Impl::read(const char*
 }
 
 template <class BindValue>
-void SettingsStore::Impl::write(const char* key, const char* type, BindValue bindValue) {
+void SettingsStore::Impl::write(const char* key, Type type, BindValue bindValue) {
     if (!upsert || !key) return;
     sqlite3_stmt* s = upsert.get();
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
-    sqlite3_bind_text(s, 2, type, -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, StoredSetting::nameOf(type), -1, SQLITE_STATIC);
     bindValue(s, 3);
     // Outside an explicit transaction the statement is its own, committed when it is done.
     if (sqlite3_step(s) != SQLITE_DONE) ENGINE_LOG("Cannot save setting %s: %s", key, sqlite3_errmsg(db.get()));
@@ -256,40 +237,29 @@ SettingsStore::~SettingsStore() = default;
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
     auto stored = m_impl->read(key);
-    if (!stored) return defaultValue;
-    if (stored->type != kTypeText) return stored->number != 0;
-    if (stored->text == "true") return true;
-    if (stored->text == "false") return false;
-    auto number = parseInteger(stored->text);
-    return number ? *number != 0 : defaultValue;
+    return stored ? stored->asFlag(defaultValue) : defaultValue;
 }
 
 int SettingsStore::getIntegerForKey(const char* key, int defaultValue) {
     auto stored = m_impl->read(key);
-    if (!stored) return defaultValue;
-    if (stored->type != kTypeText) return clampToInt(stored->number);
-    auto number = parseInteger(stored->text);
-    return number ? clampToInt(*number) : defaultValue;
+    return stored ? stored->asInteger(defaultValue) : defaultValue;
 }
 
 std::string SettingsStore::getStringForKey(const char* key, const std::string& defaultValue) {
     auto stored = m_impl->read(key);
-    if (!stored) return defaultValue;
-    if (stored->type == kTypeFlag) return stored->number != 0 ? "true" : "false";
-    if (stored->type == kTypeInteger) return std::to_string(stored->number);
-    return stored->text;
+    return stored ? stored->asText() : defaultValue;
 }
 
 void SettingsStore::setBoolForKey(const char* key, bool value) {
-    m_impl->write(key, kTypeFlag, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value ? 1 : 0); });
+    m_impl->write(key, Impl::Type::Flag, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value ? 1 : 0); });
 }
 
 void SettingsStore::setIntegerForKey(const char* key, int value) {
-    m_impl->write(key, kTypeInteger, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
+    m_impl->write(key, Impl::Type::Integer, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
 }
 
 void SettingsStore::setStringForKey(const char* key, const std::string& value) {
-    m_impl->write(key, kTypeText, [&value](sqlite3_stmt* s, int i) {
+    m_impl->write(key, Impl::Type::Text, [&value](sqlite3_stmt* s, int i) {
         sqlite3_bind_text64(s, i, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
     });
 }

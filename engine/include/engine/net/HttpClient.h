@@ -11,12 +11,13 @@
 
 namespace engine {
 
-class CurlWorker;
+class HttpWorker;
 
-// The one asynchronous HTTP client. Transfers run on a worker thread; their replies wait in a queue
-// and are handed to the requests' callbacks on the main thread by dispatchReplies(), which the
-// director's scheduler runs at the start of every frame. Only http and https are spoken, redirects
-// included; TLS peers and host names are always verified.
+// The one asynchronous HTTP client. Transfers run on a worker thread (in the browser, in its fetch);
+// their replies wait in a queue and are handed to the requests' callbacks on the main thread by
+// dispatchReplies(), which the director's scheduler runs at the start of every frame. Only http and
+// https are spoken, redirects included (the browser follows none); TLS peers and host names are always
+// verified.
 class HttpClient {
 public:
     static constexpr size_t kDefaultMaxBodyBytes = 4u << 20;
@@ -57,7 +58,7 @@ private:
 
     void scheduleDispatch();
 
-    std::unique_ptr<CurlWorker> m_worker;
+    std::unique_ptr<HttpWorker> m_worker;
     std::unordered_map<unsigned long long, RefPtr<HttpRequest>> m_pending;
     unsigned long long m_nextId = 1;
     int m_connectTimeout = 30;

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Persistent typed key-value store (flag, integer, text) in an SQLite database.
+// Persistent typed key-value store (flag, integer, text) in an SQLite database; in the browser, the same
+// rows in one JSON file written whole (settings.json), with the same handling of a broken file.
 // Every write is committed at once. A database that cannot be opened, read or written (it opens
 // read-only, or fails the full integrity check) is moved aside with one log line and the store starts
 // over empty. A symbolic link in its place or a journal's is never written through: the store then
@@ -15,7 +16,7 @@ namespace engine {
 // spells one (otherwise the default).
 class SettingsStore {
 public:
-    static SettingsStore* getInstance();   // opens <writable dir>settings.db on first use
+    static SettingsStore* getInstance();   // opens <writable dir>settings.db (.json) on first use
     static void destroyInstance();         // closes it; the next getInstance opens the file anew
 
     explicit SettingsStore(const std::string& path);

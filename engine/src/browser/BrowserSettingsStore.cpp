@@ -1,0 +1,57 @@
+// The settings store of the browser build, in place of the SQLite one (store/SettingsStore.cpp): the
+// rows live in a file on the page's IndexedDB-backed data folder.
+#include <emscripten.h>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/store/SettingsStore.h"
+#include "store/SettingsFile.h"
+
+// The page copies the data folder into IndexedDB (web/page.js); a write is kept only once that is done.
+EM_JS(void, brickbox_persist_data_folder, (), {
+    if (Module.persist) Module.persist();
+});
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<SettingsStore>& instance() {
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+
+}  // namespace
+
+struct SettingsStore::Impl {
+    SettingsFile file;
+    explicit Impl(const std::string& path) : file(path, brickbox_persist_data_folder) {}
+};
+
+SettingsStore* SettingsStore::getInstance() {
+    auto& store = instance();
+    if (!store) store = std::make_unique<SettingsStore>(FileUtils::getInstance()->getWritablePath() + "settings.json");
+    return store.get();
+}
+
+void SettingsStore::destroyInstance() { instance().reset(); }
+
+SettingsStore::SettingsStore(const std::string& path) : m_path(path), m_impl(std::make_unique<Impl>(path)) {}
+SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
+    return m_impl->file.getBoolForKey(key, defaultValue);
+}
+int SettingsStore::getIntegerForKey(const char* key, int defaultValue) {
+    return m_impl->file.getIntegerForKey(key, defaultValue);
+}
+std::string SettingsStore::getStringForKey(const char* key, const std::string& defaultValue) {
+    return m_impl->file.getStringForKey(key, defaultValue);
+}
+
+void SettingsStore::setBoolForKey(const char* key, bool value) { m_impl->file.setBoolForKey(key, value); }
+void SettingsStore::setIntegerForKey(const char* key, int value) { m_impl->file.setIntegerForKey(key, value); }
+void SettingsStore::setStringForKey(const char* key, const std::string& value) {
+    m_impl->file.setStringForKey(key, value);
+}
+
+}  // namespace engine
