@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 // The renderer and the little it needs of the engine; nothing of SDL.
 const SOURCES = ['engine/src/soft/SoftwareGraphics.cpp', 'engine/src/soft/SoftwareText.cpp', 'engine/src/soft/RgbaImage.cpp',
-  'engine/src/assets/FileUtils.cpp', 'engine/src/core/Log.cpp', 'engine/src/jni/Utf16.cpp', 'tests/web/fixture/soft_canvas.cpp']
+  'engine/src/assets/FileUtils.cpp', 'engine/src/render/ScreenshotFile.cpp', 'engine/src/core/Log.cpp', 'engine/src/jni/Utf16.cpp', 'tests/web/fixture/soft_canvas.cpp']
   .map((s) => path.join(root, s));
 
 test('a scene drawn natively and in WebAssembly gives the same canvas and the same PNG', () => {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "render/ScreenshotFile.h"
 
 namespace engine {
 
@@ -211,9 +211,11 @@ RgbaImage SoftwareGraphics::atDesignSize() const {
 
 bool SoftwareGraphics::saveScreenshot(const std::string& pngPath) {
     const std::vector<unsigned char> png = atDesignSize().encodePng();
-    const bool ok = !png.empty() && FileUtils::getInstance()->writeFileAtomically(pngPath, png.data(), png.size());
-    if (!ok) ENGINE_LOG("Screenshot %s: not written", pngPath.c_str());
-    return ok;
+    if (png.empty()) {
+        ENGINE_LOG("Screenshot %s: the picture could not be encoded", pngPath.c_str());
+        return false;
+    }
+    return writeScreenshotFile(pngPath, png);
 }
 
 Vec2 SoftwareGraphics::windowToDesign(float px, float py) const {
