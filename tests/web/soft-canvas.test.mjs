@@ -19,7 +19,7 @@ test('a scene drawn natively and in WebAssembly gives the same canvas and the sa
     // Header-only libraries are reached the way em++ can: its own sysroot holds no Debian headers.
     const include = path.join(out, 'include');
     execFileSync('sh', ['-c', `mkdir -p "${include}" && ln -s /usr/include/stb "${include}/stb"`]);
-    const common = ['-std=c++20', '-O2', '-Wall', '-Wextra', '-Werror', `-I${root}`, `-I${root}/engine/include`, `-I${root}/engine/src`, '-isystem', include, ...SOURCES];
+    const common = ['-std=c++20', '-O2', '-ffp-contract=off', '-Wall', '-Wextra', '-Werror', `-I${root}`, `-I${root}/engine/include`, `-I${root}/engine/src`, '-isystem', include, ...SOURCES];
     execFileSync('g++', [...common, '-o', path.join(out, 'native')]);
     execFileSync('sh', ['-c', `. "${root}/web/build-env.sh" && em++ "$@"`, 'em++', ...common, '-sSINGLE_FILE', '-sNODERAWFS',
       '-sALLOW_MEMORY_GROWTH', '-sENVIRONMENT=node', '-o', path.join(out, 'wasm.js')]);
