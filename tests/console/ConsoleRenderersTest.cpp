@@ -9,7 +9,6 @@
 #include "console/CGameScene.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Director.h"
-#include "engine/soft/SoftwareGraphics.h"
 #include "tests/engine/support/SdlOffscreen.h"
 #include "tests/support/ConsoleHarness.h"
 
@@ -17,9 +16,9 @@ using namespace engine;
 
 namespace {
 
-// The whole console drawn by the SDL renderer (the desktop window's) and by this one (headless and the
-// browser's): the same scene, near the same pixels (pictures map alike; text rasterisers and blending
-// rounding differ).
+// The whole console drawn by the SDL renderer (the desktop window's) and by the engine's own (headless
+// and the browser's): the same scene, near the same pixels (pictures map alike; text rasterisers and
+// blending rounding differ).
 TEST(SoftwareGraphics, ConsoleLooksAsUnderTheSdlRenderer) {
     auto consoleFrame = [](bool software) {
         ConsoleHarness h{1767225600, false};

@@ -46,7 +46,7 @@ TEST_F(PlatformTest, AStartWithoutADesignSizeIsRefusedWithOneLine) {
 }
 
 // Headless, the canvas is the design size: a side past the largest a canvas may have is refused with
-// one line (the window scales its canvas and has no such bound).
+// one line.
 TEST_F(PlatformTest, TheHeadlessCanvasSideIsBounded) {
     constexpr float kMax = engine::RgbaImage::kMaxSide;
     for (Size design : {Size(kMax, 1), Size(1, kMax), Size(kMax + 1, 1), Size(1, kMax + 1)}) {
