@@ -9,20 +9,21 @@
 #include "console/CGameScene.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Director.h"
-#include "engine/soft/SoftwareGraphics.h"
+#include "tests/engine/support/SdlOffscreen.h"
 #include "tests/support/ConsoleHarness.h"
 
 using namespace engine;
 
 namespace {
 
-// The whole console drawn by the SDL renderer and by this one: the same scene, near the same pixels
-// (pictures map alike; text rasterisers and blending rounding differ).
+// The whole console drawn by the SDL renderer (the desktop window's) and by the engine's own (headless
+// and the browser's): the same scene, near the same pixels (pictures map alike; text rasterisers and
+// blending rounding differ).
 TEST(SoftwareGraphics, ConsoleLooksAsUnderTheSdlRenderer) {
     auto consoleFrame = [](bool software) {
         ConsoleHarness h{1767225600, false};
-        if (software) {
-            Director::getInstance()->setGraphics(SoftwareGraphics::create(640, 1136));
+        if (!software) {
+            Director::getInstance()->setGraphics(CreateSdlOffscreenGraphics(Size(640, 1136)));
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Plists/brick_retro.plist");
         }
         h.startConsole();

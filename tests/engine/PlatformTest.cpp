@@ -9,6 +9,7 @@
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/soft/SoftwareGraphics.h"
 
 namespace {
 
@@ -44,12 +45,27 @@ TEST_F(PlatformTest, AStartWithoutADesignSizeIsRefusedWithOneLine) {
     }
 }
 
-// The headless backend draws at the size handed over and runs its frames on the virtual clock.
+// Headless, the canvas is the design size: a side past the largest a canvas may have is refused with
+// one line.
+TEST_F(PlatformTest, TheHeadlessCanvasSideIsBounded) {
+    constexpr float kMax = engine::RgbaImage::kMaxSide;
+    for (Size design : {Size(kMax, 1), Size(1, kMax), Size(kMax + 1, 1), Size(1, kMax + 1)}) {
+        log.clear();
+        const bool fits = design.width <= kMax && design.height <= kMax;
+        EXPECT_EQ(Platform::start(Headless(design)), fits) << design.width << " x " << design.height;
+        EXPECT_EQ(log.size(), fits ? 0u : 1u);
+        Platform::shutdown();
+    }
+}
+
+// The headless backend draws with the software renderer (the browser's) at the size handed over and runs
+// its frames on the virtual clock.
 TEST_F(PlatformTest, TheHeadlessBackendDrawsAtTheGivenSizeAndStepsWholeFrames) {
     ASSERT_TRUE(Platform::start(Headless(Size(64, 48))));
     EXPECT_TRUE(Platform::isHeadless());
     const engine::Graphics* g = engine::Director::getInstance()->getGraphics();
     ASSERT_NE(g, nullptr);
+    EXPECT_NE(dynamic_cast<const engine::SoftwareGraphics*>(g), nullptr);
     EXPECT_EQ(g->designSize().width, 64);
     EXPECT_EQ(g->designSize().height, 48);
     EXPECT_EQ(g->readPixel(64, 0), 0u);  // just past the output

@@ -13,6 +13,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/soft/SoftwareGraphics.h"
 #include "sdl/SdlGraphics.h"
 #include "tests/support/EngineHarness.h"
 
@@ -20,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-// The off-screen target at design size, with the real atlas (encrypted) loaded.
+// The headless target (the software renderer) at design size, with the real atlas (encrypted) loaded.
 struct Renderer : ::testing::Test {
     EngineHarness h;
     Graphics& g() { return *Director::getInstance()->getGraphics(); }
@@ -150,15 +151,18 @@ TEST(RendererTextures, OutliveTheirRenderer) {
     EXPECT_NE(drawn(*own), 0u);
 }
 
-// Damage far outside the output, or not a number at all, clips everything instead of overflowing.
+// Damage far outside the output, or not a number at all, clips everything instead of overflowing, in
+// both renderers.
 TEST(RendererTextures, DamageBeyondTheOutputClipsEverything) {
-    auto g = SdlGraphics::createOffscreen(Size(64, 64));
-    ASSERT_TRUE(g);
+    std::unique_ptr<Graphics> renderers[] = {SdlGraphics::createOffscreen(Size(64, 64)), SoftwareGraphics::create(64, 64)};
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Rect& damage : {Rect(1e12f, 1e12f, 10, 10), Rect(-1e12f, 0, 10, 10), Rect(nan, nan, nan, nan)}) {
-        g->beginFrame(damage);
-        g->fillRect(Rect(0, 0, 64, 64), Color4B(255, 255, 255, 255));
-        g->endFrame();
-        EXPECT_EQ(g->readPixel(32, 32) & 0xFFFFFF, 0u) << damage.origin.x;
+    for (auto& g : renderers) {
+        ASSERT_TRUE(g);
+        for (const Rect& damage : {Rect(1e12f, 1e12f, 10, 10), Rect(-1e12f, 0, 10, 10), Rect(nan, nan, nan, nan)}) {
+            g->beginFrame(damage);
+            g->fillRect(Rect(0, 0, 64, 64), Color4B(255, 255, 255, 255));
+            g->endFrame();
+            EXPECT_EQ(g->readPixel(32, 32) & 0xFFFFFF, 0u) << damage.origin.x;
+        }
     }
 }

@@ -1,27 +1,26 @@
-#include <SDL.h>
-
 #include "base/PlatformBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/core/Clock.h"
-#include "sdl/SdlGraphics.h"
+#include "engine/soft/SoftwareGraphics.h"
 
 namespace engine {
 
 namespace {
-// No window, no sound device, a virtual clock that moves only as frames are stepped. It draws with
-// SDL's software renderer off-screen, so that its pixels are the window's.
+// No window, no sound device, a virtual clock that moves only as frames are stepped. It draws with the
+// engine's own software renderer, whose pixels are the browser's: nothing of SDL is started.
 class HeadlessPlatform : public PlatformBackend {
 public:
     bool start(const PlatformOptions& o) override {
         Clock::getInstance()->useVirtual(o.clockStartSeconds);
         Director* director = Director::getInstance();
-        director->setGraphics(SdlGraphics::createOffscreen(director->getVisibleSize()));
+        const Size design = director->getVisibleSize();
+        director->setGraphics(SoftwareGraphics::create(static_cast<int>(design.width), static_cast<int>(design.height)));
         AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
         return true;
     }
 
-    void shutdown() override { SDL_Quit(); }
+    void shutdown() override {}
 
     bool isHeadless() const override { return true; }
 

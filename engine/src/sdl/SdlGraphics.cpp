@@ -4,14 +4,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "render/ScreenshotFile.h"
 #include "sdl/OpenGlProbe.h"
 #include "sdl/PngEncoder.h"
 
@@ -405,20 +403,13 @@ bool SdlGraphics::saveScreenshot(const std::string& pngPath) {
         out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
         ok = out && SDL_BlitScaled(full, &picture, out, nullptr) == 0;
     }
-    // Encoded whole before the file is touched, then written beside it and renamed over it, so that a
-    // full disk leaves no part of a picture. A device or a folder there is not a picture's place.
+    // Encoded whole before the file is touched.
     std::vector<uint8_t> png;
     ok = ok && EncodePng(out, png);
-    struct stat st {};
-    if (ok && ::stat(pngPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ENGINE_LOG("Screenshot %s: not a regular file", pngPath.c_str());
-        ok = false;
-    } else if (ok && !FileUtils::getInstance()->writeFileAtomically(pngPath, png.data(), png.size())) {
-        ENGINE_LOG("Screenshot %s: cannot write the file", pngPath.c_str());
-        ok = false;
-    } else if (!ok) {
+    if (!ok)
         ENGINE_LOG("Screenshot %s: %s", pngPath.c_str(), SDL_GetError());
-    }
+    else
+        ok = writeScreenshotFile(pngPath, png);
     if (out && out != full) SDL_FreeSurface(out);
     SDL_FreeSurface(full);
     return ok;

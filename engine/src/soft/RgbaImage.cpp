@@ -2,15 +2,16 @@
 
 #include <climits>
 
-// Decoding and encoding in integer arithmetic only, SIMD off: the same bytes give the same pixels and
-// the same PNG on every target, WebAssembly included. Kept to this file, so no other copy of stb that a
-// library carries can clash with ours.
+// Decoding and encoding in integer arithmetic only: the same bytes give the same pixels and the same PNG
+// on every target, WebAssembly included. stb's SSE2 and NEON JPEG kernels are built to match its plain C
+// ones bit for bit, and decode the splash in a third of the time, so they stay on where the target has
+// them (the browser has none). Kept to this file, so no other copy of stb that a library carries can
+// clash with ours.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
-#define STBI_NO_SIMD
 #define STBI_MAX_DIMENSIONS 4096
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "render/ScreenshotFile.h"
 
 namespace engine {
 
@@ -36,6 +36,21 @@ inline void blend(uint8_t* target, const uint8_t* source, int alpha) {
         for (int c = 0; c < 3; ++c) target[c] = mix(source[c], target[c], alpha);
         target[3] = static_cast<uint8_t>(alpha + (target[3] * (255 - alpha) + 127) / 255);
     }
+}
+
+// How many of the n pixels from `pixels` on are opaque before the first that is not: eight at a time
+// while all eight are, as opaque runs are most of a frame.
+size_t opaqueRun(const uint8_t* pixels, size_t n) {
+    static constexpr uint8_t kOpaquePair[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+    uint64_t alphas;  // the alpha bits of two pixels, in this machine's byte order
+    std::memcpy(&alphas, kOpaquePair, sizeof alphas);
+    size_t i = 0;
+    for (uint64_t words[4]; i + 8 <= n; i += 8) {
+        std::memcpy(words, pixels + 4 * i, sizeof words);
+        if ((words[0] & words[1] & words[2] & words[3] & alphas) != alphas) break;
+    }
+    while (i < n && pixels[4 * i + 3] == 255) ++i;
+    return i;
 }
 
 // n pixels of one colour, as one loop the compiler can widen.
@@ -162,8 +177,7 @@ void SoftwareGraphics::drawTexture(const Texture& texture, const Rect& texRect, 
         if (straight) {
             const uint8_t* source = line + m_columns.front();
             for (size_t i = 0; i < n;) {
-                size_t j = i;
-                while (j < n && source[4 * j + 3] == 255) ++j;
+                size_t j = i + opaqueRun(source + 4 * i, n - i);
                 std::memcpy(target + 4 * i, source + 4 * i, 4 * (j - i));
                 for (; j < n && source[4 * j + 3] != 255; ++j) blend(target + 4 * j, source + 4 * j, source[4 * j + 3]);
                 i = j;
@@ -211,9 +225,11 @@ RgbaImage SoftwareGraphics::atDesignSize() const {
 
 bool SoftwareGraphics::saveScreenshot(const std::string& pngPath) {
     const std::vector<unsigned char> png = atDesignSize().encodePng();
-    const bool ok = !png.empty() && FileUtils::getInstance()->writeFileAtomically(pngPath, png.data(), png.size());
-    if (!ok) ENGINE_LOG("Screenshot %s: not written", pngPath.c_str());
-    return ok;
+    if (png.empty()) {
+        ENGINE_LOG("Screenshot %s: the picture could not be encoded", pngPath.c_str());
+        return false;
+    }
+    return writeScreenshotFile(pngPath, png);
 }
 
 Vec2 SoftwareGraphics::windowToDesign(float px, float py) const {
