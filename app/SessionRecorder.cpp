@@ -59,7 +59,9 @@ void SessionRecorder::record(const engine::JournalEntry& e) {
             const std::string name = engine::keyName(e.key);
             // A key without a name is one the console ignores, and no script can name it.
             if (name.empty()) return;
-            const bool keyboard = engine::findKeyByName(name, engine::KeySource::Keyboard) != nullptr;
+            // Names are read in any case, and a pad's "a" is the keyboard's "A".
+            const engine::KeyInfo* asKey = engine::findKeyByName(name, engine::KeySource::Keyboard);
+            const bool keyboard = asKey && asKey->code == e.key;
             line(std::string(keyboard ? "key " : "gamepad ") + (e.down ? "down " : "up ") + name);
             return;
         }
