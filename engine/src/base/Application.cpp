@@ -21,10 +21,6 @@ void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = att
 
 const GLContextAttrs& Application::getGLContextAttrs() { return g_attrs; }
 
-}  // namespace engine
-
-namespace engine {
-
 void Application::enterBackground() {
     JournalEntry e;
     e.kind = JournalEntry::Kind::Background;

@@ -69,7 +69,7 @@ bool Platform::hasDisplay() { return sdlHasDisplay(); }
 void Platform::stepFrame() {
     InputJournal* journal = InputJournal::getInstance();
     journal->frameBegan();
-    Clock::getInstance()->advance(kFrameSeconds);
+    Clock::getInstance()->advance(kFrameDt);
     Director::getInstance()->mainLoop(kFrameDt);
     journal->frameEnded();
 }
