@@ -63,17 +63,23 @@ TEST(RecordReplay, RepliesAndHostAnswersComeFromTheRecording) {
     server.route("/backup", testsupport::LocalHttpServer::Reply::answer(404));
     const std::vector<std::string> args = {"--headless", "--config-url", server.url("/config"), "--backup-url",
                                            server.url("/backup")};
+#ifdef BRICKBOX_SANITIZED
+    const std::string host = "none";  // the JVM does not run under the sanitizers: the answers are empty
+#else
+    const std::string host = "jvm";
+#endif
     const std::string recording = ScratchDir() + "session.script";
-    ProgramRun recorded =
-        RunBrickbox(With(args, {"--data-dir", ScratchDir(), "--record", recording}), "wait 2000\ndump\n");
+    ProgramRun recorded = RunBrickbox(With(args, {"--host", host, "--data-dir", ScratchDir(), "--record", recording}),
+                                      "wait 2000\ndump\n");
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const size_t asked = server.received().size();
     ASSERT_GT(asked, 0u);
     const std::string journal = Slurp(recording);
     EXPECT_NE(journal.find("\nreply now 200 ok " + std::to_string(body.size()) + " "), std::string::npos) << journal;
-    EXPECT_NE(journal.find("\nhost getPackage "), std::string::npos) << journal;
+    EXPECT_NE(journal.find(host == "jvm" ? "\nhost getPackage com." : "\nhost getPackage\n"), std::string::npos)
+        << journal;
 
-    // No JVM either: --host jvm would fail where the jar is missing, and the replay never starts one.
+    // No JVM either: by default the program starts one, and the replay does not.
     ProgramRun replayed = RunBrickbox(With(args, {"--data-dir", ScratchDir()}), journal);
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(replayed.out, recorded.out);
