@@ -114,6 +114,7 @@ bool ScriptRunner::touchControl(const ScriptCommand& c, bool down) {
     return true;
 }
 
+namespace {
 // What a script does that no input of the engine's carries goes into the journal as its own line.
 void JournalLine(const std::string& text) {
     engine::JournalEntry e;
@@ -121,6 +122,7 @@ void JournalLine(const std::string& text) {
     e.text = text;
     engine::InputJournal::getInstance()->record(std::move(e));
 }
+}  // namespace
 
 bool ScriptRunner::journalCommand(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
