@@ -1,12 +1,10 @@
 #include "app/Options.h"
 
+#include "app/Script.h"
+
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-// Far beyond any date a run needs, and still a calendar time the C library can take apart.
-constexpr double kMaxClock = 1e11;
-}  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
@@ -37,8 +35,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             o.clock = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(o.clock >= 0 && o.clock <= kMaxClock)) {
+            if (v.empty() || *end != '\0' || !(*o.clock >= 0 && *o.clock <= kMaxClockSeconds)) {
                 error = "option --clock needs a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
+            if (o.record.empty()) {
+                error = "option --record needs a file name";
                 return std::nullopt;
             }
         } else if (a == "--host") {
@@ -75,7 +79,10 @@ const char* UsageText() {
            "  --script FILE|-      run the script FILE (or standard input), in the window or headless\n"
            "  --data-dir DIR       where settings, high scores and icons are kept\n"
            "  --assets DIR         the folder holding resources/ (default: found next to the program)\n"
-           "  --clock SECONDS      the headless wall clock's start (default 1767225600)\n"
+           "  --clock SECONDS      the frame clock's start, seconds since 1970 (default: headless\n"
+           "                       1767225600, in a window the time of the launch)\n"
+           "  --record FILE        write the session (window or headless) as a script that replays it:\n"
+           "                       brickbox --headless --script FILE; it ends with a dump, also printed\n"
            "  --host jvm|none      run the Java host in an embedded JVM, or have no host\n"
            "  --config-url URL     configuration endpoint\n"
            "  --backup-url URL     backup-link document address\n"
@@ -84,5 +91,13 @@ const char* UsageText() {
            "  --help, --version\n"
            "A script file is checked whole before it runs; standard input or a pipe runs each line as\n"
            "it comes, so a driver can read each dump before writing on. A bad line (an unknown command,\n"
-           "a NUL byte, an over-long line) stops the run there with exit status 2.\n";
+           "a NUL byte, an over-long line) stops the run there with exit status 2.\n"
+           "A recording adds these commands (read from a script file before the run starts):\n"
+           "  clock SECONDS        the frame clock's start (--clock wins)\n"
+           "  offline              no network and no Java host: replies and answers come from the script\n"
+           "  host METHOD [ANSWER] the host's next answer to METHOD (%XX escapes; none: empty)\n"
+           "  reply now|frame STATUS ok|failed BYTES URL, then `body BASE64` lines of up to 3000 bytes:\n"
+           "                       the reply to the oldest request in flight to URL, handed over as the\n"
+           "                       line runs (now) or by the next frame (frame)\n"
+           "  touch down|move|up|cancel X Y [ID]   a touch by id (default: the script's finger)\n";
 }

@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/ScriptEncoding.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -17,6 +19,10 @@ bool ToNumber(const std::string& s, double& out) {
 }
 
 bool IsCount(const std::string& s, double& out) { return ToNumber(s, out) && out >= 0 && out <= kMaxCount; }
+
+bool IsTouchId(const std::string& s, double& out) {
+    return ToNumber(s, out) && out >= 0 && out <= 2147483647.0 && out == std::floor(out);
+}
 
 bool IsControlName(const std::string& n) {
     static const char* kNames[] = {"left", "right", "down", "fire", "reset", "start", "sound", "more", "close"};
@@ -55,7 +61,9 @@ std::optional<ScriptCommand> ScriptReader::next() {
             m_error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
             return std::nullopt;
         };
-        ScriptCommand c{ScriptCommand::Kind::Quit, lineNo, 0, 0, 0, {}, engine::KeyCode::Unknown, false};
+        ScriptCommand c;
+        c.kind = ScriptCommand::Kind::Quit;
+        c.line = lineNo;
         const std::string& verb = w[0];
         double n = 0, x = 0, y = 0;
         if ((verb == "wait" || verb == "frames") && w.size() == 2 && IsCount(w[1], n) &&
@@ -80,13 +88,39 @@ std::optional<ScriptCommand> ScriptReader::next() {
                                          : ScriptCommand::Kind::Tap;
             c.name = w[1];
             c.number = n;
-        } else if (verb == "touch" && w.size() == 4 && (w[1] == "down" || w[1] == "move" || w[1] == "up") &&
-                   ToNumber(w[2], x) && ToNumber(w[3], y)) {
+        } else if (verb == "touch" && (w.size() == 4 || (w.size() == 5 && IsTouchId(w[4], n))) &&
+                   (w[1] == "down" || w[1] == "move" || w[1] == "up" || w[1] == "cancel") && ToNumber(w[2], x) &&
+                   ToNumber(w[3], y)) {
             c.kind = w[1] == "down" ? ScriptCommand::Kind::TouchDown
                      : w[1] == "move" ? ScriptCommand::Kind::TouchMove
-                                      : ScriptCommand::Kind::TouchUp;
+                     : w[1] == "up"   ? ScriptCommand::Kind::TouchUp
+                                      : ScriptCommand::Kind::TouchCancel;
             c.x = static_cast<float>(x);
             c.y = static_cast<float>(y);
+            if (w.size() == 5) c.touch = static_cast<int>(n);
+        } else if (verb == "clock" && w.size() == 2 && ToNumber(w[1], n) && n >= 0 && n <= kMaxClockSeconds) {
+            c.kind = ScriptCommand::Kind::Clock;
+            c.number = n;
+        } else if (verb == "offline" && w.size() == 1) {
+            c.kind = ScriptCommand::Kind::Offline;
+        } else if (verb == "host" && (w.size() == 2 || w.size() == 3)) {
+            const std::optional<std::string> answer = w.size() == 3 ? UnescapeWord(w[2]) : std::string();
+            if (!answer) return bad("a bad %XX in the answer");
+            c.kind = ScriptCommand::Kind::Host;
+            c.name = w[1];
+            c.answer = *answer;
+        } else if (verb == "reply" && w.size() == 6 && (w[1] == "now" || w[1] == "frame") && IsCount(w[2], n) &&
+                   n == std::floor(n) && (w[3] == "ok" || w[3] == "failed") && IsCount(w[4], x) && x == std::floor(x)) {
+            const std::optional<std::string> url = UnescapeWord(w[5]);
+            if (!url) return bad("a bad %XX in the address");
+            if (x > static_cast<double>(kMaxReplyBytes))
+                return bad("a body longer than " + std::to_string(kMaxReplyBytes) + " bytes");
+            c.kind = ScriptCommand::Kind::Reply;
+            c.now = w[1] == "now";
+            c.number = n;
+            c.focused = w[3] == "ok";
+            c.name = *url;
+            if (!readBody(static_cast<size_t>(x), c.body)) return std::nullopt;
         } else if (verb == "scene" && w.size() == 2 && ToNumber(w[1], n) && n >= 0 && n <= 10 &&
                    n == static_cast<int>(n)) {
             c.kind = ScriptCommand::Kind::Scene;
@@ -110,9 +144,36 @@ std::optional<ScriptCommand> ScriptReader::next() {
     return std::nullopt;
 }
 
-std::string CheckScript(std::istream& in) {
-    ScriptReader reader(in);
-    while (reader.next()) {
+// The `body` lines after a reply, until it has its length.
+bool ScriptReader::readBody(size_t length, std::vector<char>& body) {
+    std::string raw;
+    while (body.size() < length) {
+        if (!readLine(raw)) {
+            if (m_error.empty())
+                m_error = "script line " + std::to_string(m_lineNo + 1) + ": the script ends inside a reply's body";
+            return false;
+        }
+        const int lineNo = ++m_lineNo;
+        const bool isBody = raw.rfind("body ", 0) == 0;
+        if (!isBody || !DecodeBase64(raw.substr(5), body) || body.size() > length) {
+            m_error = "script line " + std::to_string(lineNo) + ": " +
+                      (isBody ? "a body line that does not fit its reply" : "a reply's body line expected") + ": " + raw;
+            return false;
+        }
     }
-    return reader.error();
+    return true;
 }
+
+ScriptJournal ReadScriptJournal(std::istream& in) {
+    ScriptJournal journal;
+    ScriptReader reader(in);
+    while (std::optional<ScriptCommand> c = reader.next()) {
+        if (c->kind == ScriptCommand::Kind::Clock) journal.clock = c->number;
+        if (c->kind == ScriptCommand::Kind::Offline) journal.offline = true;
+        if (c->kind == ScriptCommand::Kind::Host) journal.hostAnswers.emplace_back(c->name, c->answer);
+    }
+    journal.error = reader.error();
+    return journal;
+}
+
+std::string CheckScript(std::istream& in) { return ReadScriptJournal(in).error; }

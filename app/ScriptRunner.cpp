@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "engine/base/Platform.h"
 #include "engine/core/FrameRate.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputJournal.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Button.h"
 #include "engine/nodes/ListView.h"
@@ -76,12 +78,16 @@ bool NeedsConsole(const ScriptCommand& c) {
 constexpr int kHandOverFrames = engine::kFramesPerSecond * 120;
 }  // namespace
 
-void StepHeadlessFrame() {
+bool AwaitingReplies() {
+    if (engine::InputJournal::getInstance()->isOffline()) return false;
     engine::HttpClient* http = engine::HttpClient::getInstance();
-    while (http->pendingCount() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        http->dispatchReplies();
-    }
+    if (http->pendingCount() == 0) return false;
+    http->dispatchReplies();
+    return http->pendingCount() > 0;
+}
+
+void StepHeadlessFrame() {
+    while (AwaitingReplies()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::Platform::stepFrame();
 }
 
@@ -108,9 +114,33 @@ bool ScriptRunner::touchControl(const ScriptCommand& c, bool down) {
     return true;
 }
 
+namespace {
+// What a script does that no input of the engine's carries goes into the journal as its own line.
+void JournalLine(const std::string& text) {
+    engine::JournalEntry e;
+    e.kind = engine::JournalEntry::Kind::Command;
+    e.text = text;
+    engine::InputJournal::getInstance()->record(std::move(e));
+}
+}  // namespace
+
+bool ScriptRunner::journalCommand(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    if (c.kind == K::Reply) {
+        engine::HttpClient* http = engine::HttpClient::getInstance();
+        http->addRecordedReply(c.name, c.focused, static_cast<long>(c.number), c.body);
+        if (c.now) http->dispatchReplies();
+        return true;
+    }
+    if (m_journalRead) return true;  // applied before the run
+    std::cerr << "brickbox: script line " << c.line << ": clock, offline and host lines need a script file\n";
+    return false;
+}
+
 bool ScriptRunner::execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
+    const int finger = c.touch >= 0 ? c.touch : kScriptFinger;
     switch (c.kind) {
         case K::Wait: frames(static_cast<long>(std::ceil(c.number / engine::kFrameMs - 1e-9))); break;
         case K::Frames: frames(static_cast<long>(c.number)); break;
@@ -125,25 +155,30 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             m_releaseTapAfterFrame = true;
             m_tapToRelease = c;
             return true;
-        case K::TouchDown: d->touchBegan(kScriptFinger, {c.x, c.y}); break;
-        case K::TouchMove: d->touchMoved(kScriptFinger, {c.x, c.y}); break;
-        case K::TouchUp: d->touchEnded(kScriptFinger, {c.x, c.y}); break;
+        case K::TouchDown: d->touchBegan(finger, {c.x, c.y}); break;
+        case K::TouchMove: d->touchMoved(finger, {c.x, c.y}); break;
+        case K::TouchUp: d->touchEnded(finger, {c.x, c.y}); break;
+        case K::TouchCancel: d->touchCancelled(finger, {c.x, c.y}); break;
         case K::Scene: {
             CGameScene* console = FindConsole();
             if (!console) {
                 std::cerr << "brickbox: script line " << c.line << ": the console is not on the screen yet\n";
                 return false;
             }
+            JournalLine("scene " + std::to_string(static_cast<int>(c.number)));
             console->RunScene(static_cast<int>(c.number));
             break;
         }
         case K::Background:
-            if (auto* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+            if (auto* app = engine::Application::getInstance()) app->enterBackground();
             break;
         case K::Foreground:
-            if (auto* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+            if (auto* app = engine::Application::getInstance()) app->enterForeground();
             break;
-        case K::Dump: m_out << DumpScreen() << std::flush; break;
+        case K::Dump:
+            JournalLine("dump");
+            m_out << DumpScreen() << std::flush;
+            break;
         case K::Screenshot: {
             engine::Director* director = engine::Director::getInstance();
             director->drawScene();
@@ -154,6 +189,10 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             break;
         }
         case K::Quit: m_quit = true; break;
+        case K::Clock:
+        case K::Offline:
+        case K::Host:
+        case K::Reply: return journalCommand(c);
     }
     return true;
 }
@@ -172,13 +211,13 @@ bool ScriptRunner::runDueCommands() {
             m_status = 2;
             return false;
         }
-        // Commands for the console wait until the start-up chain has handed over to it.
-        if (NeedsConsole(*m_next) && !FindConsole()) {
-            if (!engine::Platform::isHeadless()) return true;  // try again next frame
-            for (int i = 0; i < kHandOverFrames && !FindConsole() && !engine::Platform::quitRequested(); ++i)
-                StepHeadlessFrame();
-            if (engine::Platform::quitRequested()) return false;  // a signal: the program ends in order
+        // Commands for the console wait (frames run) until the start-up chain has handed over to it.
+        if (NeedsConsole(*m_next) && !FindConsole() && m_consoleWaitFrames < kHandOverFrames) {
+            m_waitingForConsole = true;
+            return true;
         }
+        m_waitingForConsole = false;
+        m_consoleWaitFrames = 0;
         const ScriptCommand c = *m_next;
         m_next.reset();
         if (!execute(c)) {
@@ -189,16 +228,36 @@ bool ScriptRunner::runDueCommands() {
     return !m_quit;
 }
 
-bool ScriptRunner::tick() {
-    if (m_pendingFrames > 0) --m_pendingFrames;
-    return runDueCommands();
+engine::FrameGate ScriptRunner::beforeFrame() {
+    const long frames = engine::InputJournal::getInstance()->frames();
+    const long ran = frames - m_framesSeen;
+    m_framesSeen = frames;
+    if (ran > 0 && m_waitingForConsole) m_consoleWaitFrames += ran;
+    m_pendingFrames = std::max(0L, m_pendingFrames - ran);
+    if (!runDueCommands()) return engine::FrameGate::Stop;
+    if (m_ended && engine::Platform::isHeadless()) return engine::FrameGate::Stop;
+    if (!m_ended && AwaitingReplies()) return engine::FrameGate::Hold;
+    return engine::FrameGate::Run;
+}
+
+ScriptRunner::Step ScriptRunner::step() {
+    switch (beforeFrame()) {
+        case engine::FrameGate::Stop: return Step::Ended;
+        case engine::FrameGate::Hold: return Step::WaitingForNetwork;
+        case engine::FrameGate::Run: break;
+    }
+    engine::Platform::stepFrame();
+    return Step::Ran;
 }
 
 int ScriptRunner::run(long frameBudget) {
-    for (long frame = 0; !engine::Platform::quitRequested() && runDueCommands() && frame < frameBudget; ++frame) {
-        if (m_pendingFrames == 0) break;  // the script has ended
-        StepHeadlessFrame();
-        --m_pendingFrames;
+    for (long frame = 0; frame < frameBudget && !engine::Platform::quitRequested();) {
+        const Step s = step();
+        if (s == Step::Ended) break;
+        if (s == Step::WaitingForNetwork)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        else
+            ++frame;
     }
     return m_status;
 }

@@ -8,24 +8,38 @@
 #include <string>
 
 #include "app/Script.h"
+#include "engine/base/Platform.h"
 #include "engine/core/Geometry.h"
 
-// One headless frame. The virtual clock stands still while the network works: the frame first waits
-// for the replies of every request in flight (each bounded by the client's time-outs), so what a run
-// shows never depends on how fast a server answers.
+// Whether the next frame must wait for the network: replies of requests in flight (each bounded by the
+// client's time-outs), handing over those that have come. Never in a replay, whose replies come from
+// its journal. So the frame clock stands still while the network works, and what a run shows never
+// depends on how fast a server answers.
+bool AwaitingReplies();
+
+// One headless frame, once no reply is awaited.
 void StepHeadlessFrame();
 
-// Runs a script against the program, each command as it is read. Headless, run() steps the frames
-// itself; in a window, tick() is called once per frame by the window loop, and waits count real frames
-// (a frame waits while the next line is still being written).
+// Runs a script against the program, each command as it is read, the same way headless and in a
+// window: step() (headless) or beforeFrame() (the window loop's hook) runs the commands now due, and
+// frames wait for the replies in flight while the script runs, so both see a reply at the same frame.
 class ScriptRunner {
 public:
+    enum class Step { Ran, WaitingForNetwork, Ended };
+
     ScriptRunner(std::ostream& out, std::istream& in) : m_out(out), m_reader(in) {}
+    // The journal's clock, offline and host lines were read before the run (a script file) and are
+    // passed over; a stream that holds them fails at them.
+    void setJournalRead(bool read) { m_journalRead = read; }
     // The exit status: 0, or 2 after one error line for a bad line or a command that cannot be carried
     // out. A frame budget ends the run early, as a quit would.
     int run(long frameBudget = LONG_MAX);
-    // Runs the commands due in this frame; false once the script quits or fails.
-    bool tick();
+    // Runs the commands now due, then one frame, or none while replies are awaited: the caller polls
+    // (native) or returns to its event loop (browser) and steps again.
+    Step step();
+    // The commands now due, and whether a frame runs now. Headless the script's end stops the run; in a
+    // window the frames go on.
+    engine::FrameGate beforeFrame();
     int status() const { return m_status; }
 
 private:
@@ -33,12 +47,17 @@ private:
     bool touchControl(const ScriptCommand& c, bool down);
     void frames(long n) { m_pendingFrames += n; }
     bool runDueCommands();
+    bool journalCommand(const ScriptCommand& c);
 
     std::ostream& m_out;
     ScriptReader m_reader;
     std::optional<ScriptCommand> m_next;  // read, and waiting for the console
     bool m_ended = false;
     long m_pendingFrames = 0;
+    long m_framesSeen = 0;       // the frame clock's count at the last call
+    long m_consoleWaitFrames = 0;  // frames a console command has waited for the console
+    bool m_journalRead = false;
+    bool m_waitingForConsole = false;
     bool m_releaseTapAfterFrame = false;
     ScriptCommand m_tapToRelease{};
     int m_status = 0;

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <iostream>
 
@@ -13,6 +16,7 @@
 #include "app/Paths.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/SessionRecorder.h"
 #include "console/CGeneralManager.h"
 #include "console/DesignSize.h"
 #include "promo/GameApplication.h"
@@ -21,6 +25,7 @@
 #include "engine/base/Platform.h"
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputJournal.h"
 #include "engine/jni/JniAccess.h"
 #include "engine/store/SettingsStore.h"
 #include "promo/Context.h"
@@ -36,9 +41,10 @@ int Fail(const std::string& message) {
 }
 
 // Opens the script named on the command line: a readable regular file, checked whole before anything
-// runs so that a typo never costs a long run, or a stream (a pipe, or standard input as `-`) whose lines
-// run as they come. Anything else (a directory, a device) is refused. The error line, or empty.
-std::string OpenScript(const std::string& name, std::ifstream& file) {
+// runs so that a typo never costs a long run (and its journal read: clock, offline, host answers), or a
+// stream (a pipe, or standard input as `-`) whose lines run as they come. Anything else (a directory, a
+// device) is refused. The error line, or empty.
+std::string OpenScript(const std::string& name, std::ifstream& file, std::optional<ScriptJournal>& journal) {
     struct stat st {};
     const bool found = name == "-" ? ::fstat(STDIN_FILENO, &st) == 0 : ::stat(name.c_str(), &st) == 0;
     const std::string cannot = "cannot read the script " + name;
@@ -49,8 +55,8 @@ std::string OpenScript(const std::string& name, std::ifstream& file) {
     if (S_ISREG(st.st_mode)) {
         std::ifstream whole(name, std::ios::binary);
         if (!whole) return cannot;
-        const std::string bad = CheckScript(whole);
-        if (!bad.empty()) return bad;
+        journal = ReadScriptJournal(whole);
+        if (!journal->error.empty()) return journal->error;
     }
     file.open(name, std::ios::binary);
     return file ? std::string() : cannot;
@@ -71,9 +77,25 @@ int main(int argc, char** argv) {
     }
 
     std::ifstream scriptFile;
+    std::optional<ScriptJournal> journal;
     if (!options->script.empty()) {
-        error = OpenScript(options->script, scriptFile);
+        error = OpenScript(options->script, scriptFile, journal);
         if (!error.empty()) return Fail(error);
+    }
+    // The frame clock's start: asked for, or recorded, or a fixed one headless, or the real time once.
+    const double clockStart = options->clock            ? *options->clock
+                              : journal && journal->clock ? *journal->clock
+                              : options->headless         ? kHeadlessClockStart
+                                                          : static_cast<double>(std::time(nullptr));
+    engine::InputJournal* inputs = engine::InputJournal::getInstance();
+    if (journal && journal->offline) inputs->setOffline(true);
+    if (journal)
+        for (const auto& [method, answer] : journal->hostAnswers) inputs->addHostAnswer(method, answer);
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!options->record.empty()) {
+        recorder = SessionRecorder::open(options->record, clockStart, error);
+        if (!recorder) return Fail(error);
+        inputs->setRecorder(recorder.get());
     }
 
     std::string resources = FindResources(options->assetsDir);
@@ -93,8 +115,8 @@ int main(int argc, char** argv) {
     if (!options->headless && !engine::Platform::hasDisplay())
         return Fail("no display to open a window on; run headless instead: brickbox --headless --script FILE");
 
-    // The host runs in an embedded JVM by default, when its jar is here.
-    std::string jar = options->host == "none" ? std::string() : FindHostJar();
+    // The host runs in an embedded JVM by default, when its jar is here; a replay answers for it.
+    std::string jar = options->host == "none" || inputs->isOffline() ? std::string() : FindHostJar();
     if (options->host == "jvm" && jar.empty()) return Fail("--host jvm: the host jar is not installed");
     if (!jar.empty() && !engine::JniAccess::startEmbeddedJvm(jar, {{"brickbox.package", build::kPackageId},
                                                                    {"brickbox.data", files->getWritablePath()}}))
@@ -103,7 +125,7 @@ int main(int argc, char** argv) {
     engine::PlatformOptions platform;
     platform.designSize = engine::Size(kDesignWidth, kDesignHeight);
     platform.headless = options->headless;
-    platform.clockStartSeconds = options->clock;
+    platform.clockStartSeconds = clockStart;
     platform.iconPath = FindIcon();
     // The application object answers for the drawing surface before the platform makes it.
     engine::Log::write("main", "brickbox %s starting", build::kVersion);
@@ -117,14 +139,21 @@ int main(int argc, char** argv) {
     // Without a script the file stays closed: an empty script.
     std::istream& scriptIn = options->script == "-" ? std::cin : static_cast<std::istream&>(scriptFile);
     ScriptRunner runner(std::cout, scriptIn);
+    runner.setJournalRead(journal.has_value());
     if (!options->headless) {
-        status = engine::Platform::runWindowLoop([&] { return runner.tick(); });
+        status = engine::Platform::runWindowLoop([&] { return runner.beforeFrame(); });
         status = status ? status : runner.status();
     } else if (!options->script.empty()) {
         status = runner.run();
     } else {
         for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i)
             StepHeadlessFrame();
+    }
+    if (recorder) {
+        // The last frame's screen, printed and recorded, so that its replay shows the same at the same frame.
+        std::cout << DumpScreen() << std::flush;
+        inputs->setRecorder(nullptr);
+        if (!recorder->finish(inputs->frames()) && status == 0) status = 1;
     }
     app.applicationWillTerminate();
     engine::Platform::shutdown();

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/Script.h"
+#include "app/ScriptEncoding.h"
 
 namespace {
 
@@ -52,5 +53,65 @@ TEST(ScriptReader, AnEndlessLineIsReadOnlyToItsBound) {
     const Read r = ReadAll(std::string(1 << 20, 'x'));
     EXPECT_EQ(r.error, "script line 1: longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
     EXPECT_EQ(r.consumed, static_cast<std::streamoff>(kMaxScriptLineBytes + 1));
+}
+
+// A reply and its `body` lines, as a recording writes them.
+std::string Reply(size_t bytes, size_t declared) {
+    const std::string body(bytes, 'x');
+    std::string text = "reply frame 200 ok " + std::to_string(declared) + " http://h/a%20b%23c\n";
+    for (size_t at = 0; at < bytes; at += kReplyChunkBytes)
+        text += "body " + EncodeBase64(body.data() + at, std::min(kReplyChunkBytes, bytes - at)) + "\n";
+    return text;
+}
+
+TEST(ScriptReader, AJournalsLinesAreBoundedAndCheckedLikeAnyOther) {
+    const std::string past = std::to_string(kMaxReplyBytes);
+    struct Case {
+        std::string text;
+        int commands;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"clock 0\nclock 1e11\noffline\nhost getPackage\nhost getPackage a%20b%25\n", 5, ""},
+        {"clock 100000000001\n", 0, "script line 1: not a command: clock 100000000001"},
+        {"host m %2\n", 0, "script line 1: a bad %XX in the answer: host m %2"},
+        {"touch cancel 1 2 2147483647\ntouch down 1 2 0\n", 2, ""},
+        {"touch up 1 2 2147483648\n", 0, "script line 1: not a command: touch up 1 2 2147483648"},
+        {Reply(0, 0) + "dump\n", 2, ""},
+        {Reply(kReplyChunkBytes + 1, kReplyChunkBytes + 1) + "dump\n", 2, ""},
+        {Reply(kMaxReplyBytes, kMaxReplyBytes), 1, ""},
+        {Reply(0, kMaxReplyBytes + 1), 0,
+         "script line 1: a body longer than " + past + " bytes: reply frame 200 ok " +
+             std::to_string(kMaxReplyBytes + 1) + " http://h/a%20b%23c"},
+        {Reply(3, 2), 0, "script line 2: a body line that does not fit its reply: body eHh4"},
+        {Reply(3, 4), 0, "script line 3: the script ends inside a reply's body"},
+        {Reply(3, 6) + "dump\n", 0, "script line 3: a reply's body line expected: dump"},
+        {"reply now 0 failed 3 u\nbody eHh\n", 0, "script line 2: a body line that does not fit its reply: body eHh"},
+    };
+    for (const Case& c : cases) {
+        const Read r = ReadAll(c.text);
+        EXPECT_EQ(r.commands, c.commands) << c.text.substr(0, 60);
+        EXPECT_EQ(r.error, c.error) << c.text.substr(0, 60);
+    }
+}
+
+TEST(ScriptReader, ARecordedReplyReadsBackByteForByte) {
+    std::string body;
+    for (int i = 0; i < 7001; ++i) body += static_cast<char>(i * 31 % 256);
+    std::string text = "reply now 404 failed " + std::to_string(body.size()) + " " + EscapeWord("http://h/?q=a b#%") + "\n";
+    for (size_t at = 0; at < body.size(); at += kReplyChunkBytes)
+        text += "body " + EncodeBase64(body.data() + at, std::min(kReplyChunkBytes, body.size() - at)) + "\n";
+    std::istringstream in(text);
+    ScriptReader reader(in);
+    const std::optional<ScriptCommand> c = reader.next();
+    ASSERT_TRUE(c) << reader.error();
+    EXPECT_EQ(c->kind, ScriptCommand::Kind::Reply);
+    EXPECT_TRUE(c->now);
+    EXPECT_FALSE(c->focused);
+    EXPECT_EQ(c->number, 404);
+    EXPECT_EQ(c->name, "http://h/?q=a b#%");
+    EXPECT_EQ(std::string(c->body.begin(), c->body.end()), body);
+    EXPECT_FALSE(reader.next());
+    EXPECT_EQ(reader.error(), "");
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputJournal.h"
 
 namespace engine {
 
@@ -66,11 +67,14 @@ bool Platform::isHeadless() { return state().backend && state().backend->isHeadl
 bool Platform::hasDisplay() { return sdlHasDisplay(); }
 
 void Platform::stepFrame() {
+    InputJournal* journal = InputJournal::getInstance();
+    journal->frameBegan();
     Clock::getInstance()->advance(kFrameDt);
     Director::getInstance()->mainLoop(kFrameDt);
+    journal->frameEnded();
 }
 
-int Platform::runWindowLoop(const std::function<bool()>& perFrame) {
+int Platform::runWindowLoop(const std::function<FrameGate()>& perFrame) {
     return state().backend ? state().backend->runLoop(perFrame) : 0;
 }
 

@@ -18,9 +18,10 @@ public:
     // Called after the Director and the audio engine are gone.
     virtual void shutdown() = 0;
     virtual bool isHeadless() const = 0;
-    // Runs frames until Platform::quitRequested() or perFrame answers false; input reaches the
-    // EventDispatcher (keys, touches, focus) and the Application (background) before each frame.
-    virtual int runLoop(const std::function<bool()>& perFrame) = 0;
+    // Runs frames (Platform::stepFrame) until Platform::quitRequested() or perFrame answers Stop, and
+    // none while it answers Hold; input reaches the EventDispatcher (keys, touches, focus) and the
+    // Application (enterBackground, enterForeground) before each frame.
+    virtual int runLoop(const std::function<FrameGate()>& perFrame) = 0;
     virtual bool toggleFullscreen() { return false; }
 };
 

@@ -33,6 +33,8 @@ double Clock::monotonicSeconds() const {
     return m_virtual ? m_virtualElapsed : steadyNow() - m_realStart;
 }
 
+double Clock::realSeconds() { return steadyNow(); }
+
 int64_t Clock::wallSeconds() const {
     if (m_virtual) return static_cast<int64_t>(m_virtualWallStart + m_virtualElapsed);
     return static_cast<int64_t>(std::time(nullptr));

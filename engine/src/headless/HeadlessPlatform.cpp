@@ -25,10 +25,11 @@ public:
     bool isHeadless() const override { return true; }
 
     // Nothing arrives from outside: input comes from the caller (a script) between frames.
-    int runLoop(const std::function<bool()>& perFrame) override {
+    int runLoop(const std::function<FrameGate()>& perFrame) override {
         while (!Platform::quitRequested()) {
-            if (perFrame && !perFrame()) break;
-            Platform::stepFrame();
+            const FrameGate gate = perFrame ? perFrame() : FrameGate::Run;
+            if (gate == FrameGate::Stop) break;
+            if (gate == FrameGate::Run) Platform::stepFrame();
         }
         return 0;
     }

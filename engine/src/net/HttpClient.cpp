@@ -6,6 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputJournal.h"
 #include "net/HttpWorker.h"
 
 namespace engine {
@@ -60,6 +61,7 @@ void HttpClient::send(HttpRequest* request) {
     scheduleDispatch();
     const unsigned long long id = m_nextId++;
     m_pending.emplace(id, RefPtr<HttpRequest>(request));
+    if (InputJournal::getInstance()->isOffline()) return;  // a replay: the journal answers
 
     HttpTransferJob job;
     job.id = id;
@@ -81,10 +83,45 @@ void HttpClient::scheduleDispatch() {
         scheduler->schedule(&s_instance, kDispatchKey, dispatchCurrent, Scheduler::kSystemPriority);
 }
 
+void HttpClient::addRecordedReply(const std::string& url, bool succeeded, long status, std::vector<char> body) {
+    m_recorded.push_back({url, succeeded, status, std::move(body)});
+    scheduleDispatch();
+}
+
+void HttpClient::deliver(RefPtr<HttpRequest> request, bool succeeded, long status, std::vector<char> body) {
+    InputJournal* journal = InputJournal::getInstance();
+    if (journal->isRecording()) {
+        JournalEntry e;
+        e.kind = JournalEntry::Kind::Reply;
+        e.text = request->getUrl();
+        e.succeeded = succeeded;
+        e.status = status;
+        e.body = body;
+        journal->record(std::move(e));
+    }
+    auto* response = new HttpResponse(request.get(), succeeded, status, std::move(body));
+    request->deliver(this, response);
+    response->release();
+}
+
 void HttpClient::dispatchReplies() {
     if (m_dispatching) return;  // a handler that dispatches again would deliver out of order
     std::vector<HttpTransferResult> results = m_worker->takeResults();
-    if (results.empty()) return;
+    // Recorded replies go to the oldest request in flight to their address; the others wait for one.
+    std::vector<std::pair<RefPtr<HttpRequest>, RecordedReply>> recorded;
+    for (auto r = m_recorded.begin(); r != m_recorded.end();) {
+        auto oldest = m_pending.end();
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it)
+            if (it->second->getUrl() == r->url && (oldest == m_pending.end() || it->first < oldest->first)) oldest = it;
+        if (oldest == m_pending.end()) {
+            ++r;
+            continue;
+        }
+        recorded.emplace_back(std::move(oldest->second), std::move(*r));
+        m_pending.erase(oldest);
+        r = m_recorded.erase(r);
+    }
+    if (results.empty() && recorded.empty()) return;
 
     m_dispatching = true;
     for (HttpTransferResult& r : results) {
@@ -94,9 +131,11 @@ void HttpClient::dispatchReplies() {
         RefPtr<HttpRequest> request = std::move(it->second);
         m_pending.erase(it);
         if (!r.succeeded) ENGINE_LOG("HTTP request failed: %s: %s", request->getUrl().c_str(), r.error.c_str());
-        auto* response = new HttpResponse(request.get(), r.succeeded, r.responseCode, std::move(r.body));
-        request->deliver(this, response);
-        response->release();
+        deliver(std::move(request), r.succeeded, r.responseCode, std::move(r.body));
+    }
+    for (auto& [request, reply] : recorded) {
+        if (m_destroyRequested) break;
+        deliver(std::move(request), reply.succeeded, reply.status, std::move(reply.body));
     }
     m_dispatching = false;
     if (m_destroyRequested) delete this;

@@ -14,7 +14,9 @@
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputJournal.h"
 #include "engine/render/Graphics.h"
+#include "sdl/FramePacer.h"
 #include "sdl/OpenGlProbe.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlGamepads.h"
@@ -38,7 +40,8 @@ WindowPlatformState& state() {
     return s;
 }
 
-constexpr int kIdleWaitMs = 250;  // how often an idle window still ticks the per-frame hook
+constexpr int kIdleWaitMs = 250;  // how long an idle window sleeps before running the frames due
+constexpr double kHoldPollSeconds = 0.001;  // how often a held frame asks again (replies in flight)
 
 // Ctrl+Q leaves as the window's close button does.
 bool isQuitChord(const SDL_KeyboardEvent& k) {
@@ -142,11 +145,11 @@ void dispatch(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !state().backgrounded) {
                 state().backgrounded = true;
                 d->cancelAllTouches();
-                if (app) app->applicationDidEnterBackground();
+                if (app) app->enterBackground();
             } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
                        state().backgrounded) {
                 state().backgrounded = false;
-                if (app) app->applicationWillEnterForeground();
+                if (app) app->enterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::noteResized(state().window, state().windowed);
                 Director::getInstance()->invalidateAll();
@@ -157,12 +160,13 @@ void dispatch(const SDL_Event& e) {
     }
 }
 
-// The desktop window: SDL's video, events, gamepads and sound, frames paced by the real clock.
+// The desktop window: SDL's video, events, gamepads and sound; fixed frames, as many as real time asks for.
 class SdlPlatform : public PlatformBackend {
 public:
     bool start(const PlatformOptions& o) override {
         WindowPlatformState& s = state();
         s.focused = true;
+        Clock::getInstance()->useVirtual(o.clockStartSeconds);
         Director* director = Director::getInstance();
         s.window = openWindow(o);
         if (!s.window) return false;
@@ -202,47 +206,45 @@ public:
         return true;
     }
 
-    int runLoop(const std::function<bool()>& perFrame) override {
+    int runLoop(const std::function<FrameGate()>& perFrame) override {
         Director* director = Director::getInstance();
-        Clock* clock = Clock::getInstance();
-        double next = clock->monotonicSeconds();
-        double last = next;
+        FramePacer pacer(Clock::realSeconds());
         const Scene* shown = nullptr;  // the scene whose first presented frame was logged last
         while (!Platform::quitRequested()) {
-            // Sleep in the event queue until the next tick; input wakes us at once. While idle (a paused
-            // console) the ticks would change nothing, and waking for each of them is most of what it costs.
+            // Sleep in the event queue until the next frame is due; input wakes us at once. While idle (a
+            // paused console) the frames change nothing, and waking for each of them is most of what it
+            // costs: they run as one batch after a longer sleep, each a frame of the frame clock as ever.
             const bool idle = director->isIdle();
-            double now = clock->monotonicSeconds();
-            // Rounded up, so that one wake-up reaches the tick instead of a second one a millisecond short.
-            int waitMs = idle ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, (next - now) * 1000)));
+            // Rounded up, so that one wake-up reaches the frame instead of a second one a millisecond short.
+            const double until = pacer.secondsUntilNext(Clock::realSeconds());
+            const int waitMs = idle ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, until * 1000)));
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, std::max(1, waitMs))) {
                 dispatch(e);
                 while (SDL_PollEvent(&e)) dispatch(e);
             }
-            now = clock->monotonicSeconds();
-            if (now < next) continue;
-            // A zero, negative or NaN interval would never let the idle catch-up below end.
-            const double asked = director->getAnimationInterval();
-            const double interval = asked > 0 ? asked : kFrameSeconds;
-            if (idle) {
-                // The per-frame hook (a script counting frames) still gets every tick slept through; the
-                // game gets no long frame after it.
-                for (; next + interval <= now && director->isIdle(); next += interval)
-                    if (perFrame && !perFrame()) return 0;
-                last = now - interval;
+            const FramePacer::Due due = pacer.due(Clock::realSeconds());
+            if (due.dropped > 0) {
+                JournalEntry skip;
+                skip.kind = JournalEntry::Kind::Skip;
+                skip.count = due.dropped;
+                InputJournal::getInstance()->record(std::move(skip));
             }
-            float dt = static_cast<float>(std::min(0.25, now - last));
-            last = now;
-            next += interval;
-            if (next < now) next = now + interval;
-            if (perFrame && !perFrame()) break;
-            const unsigned drawn = director->getGraphics()->frameCount();
-            director->mainLoop(dt);
-            // Start-up is measured to this line (scripts/measure.sh).
-            if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
-                shown = director->getRunningScene();
-                ENGINE_LOG("Window: first frame of a scene presented");
+            for (long i = 0; i < due.run && !Platform::quitRequested(); ++i) {
+                const FrameGate gate = perFrame ? perFrame() : FrameGate::Run;
+                if (gate == FrameGate::Stop) return 0;
+                if (gate == FrameGate::Hold) {
+                    // Waiting for the network: no frame runs, and none is made up afterwards.
+                    pacer.restart(Clock::realSeconds() + kHoldPollSeconds);
+                    break;
+                }
+                const unsigned drawn = director->getGraphics()->frameCount();
+                Platform::stepFrame();
+                // Start-up is measured to this line (scripts/measure.sh).
+                if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
+                    shown = director->getRunningScene();
+                    ENGINE_LOG("Window: first frame of a scene presented");
+                }
             }
         }
         return 0;

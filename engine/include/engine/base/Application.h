@@ -18,6 +18,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // What the platform calls: the change is journalled, then handed to the two above.
+    void enterBackground();
+    void enterForeground();
     // The program is about to end in order (window closed, quit asked for, script ended, signal).
     virtual void applicationWillTerminate() {}
 

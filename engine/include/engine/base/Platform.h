@@ -10,10 +10,14 @@ namespace engine {
 struct PlatformOptions {
     Size designSize;                  // the program's design area in points; required
     bool headless = false;            // no window, no sound device, virtual clock
-    double clockStartSeconds = 0;     // the virtual wall clock's start (headless)
+    double clockStartSeconds = 0;     // the frame clock's wall-clock start, in seconds since the epoch
     std::string title = "Brickbox";
     std::string iconPath;             // window icon picture, optional
 };
+
+// What the per-frame hook of a window loop answers: run the frame, hold it (no frame yet: the hook is
+// waiting, for the network say, and is asked again soon), or stop the loop.
+enum class FrameGate { Run, Hold, Stop };
 
 // The running platform: graphics, sound, input and time, from the backend start chooses: the SDL
 // window on the desktop, or the headless one whose frames advance only when the caller steps them.
@@ -25,10 +29,10 @@ public:
     static bool isHeadless();
     static bool hasDisplay();  // whether a window can be opened here
 
-    static void stepFrame();  // headless: advance the clock one frame and run it
-    // Until the window closes, quit is asked for or perFrame answers false; perFrame runs before each
-    // frame. Headless, the frames follow one another on the virtual clock.
-    static int runWindowLoop(const std::function<bool()>& perFrame = {});
+    static void stepFrame();  // advance the frame clock one frame and run it: every backend's one frame
+    // Until the window closes, quit is asked for or perFrame answers Stop; perFrame runs before each
+    // frame. Headless, the frames follow one another on the frame clock.
+    static int runWindowLoop(const std::function<FrameGate()>& perFrame = {});
     static void requestQuit();
     // SIGTERM and SIGINT only raise the quit flag, so that the loops end the program in order.
     static void catchQuitSignals();

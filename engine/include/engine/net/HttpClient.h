@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/net/HttpRequest.h"
@@ -46,9 +47,13 @@ public:
 
     // Holds the request (and so its target) until its reply has been delivered. Main thread only.
     void send(HttpRequest* request);
-    // Hands every finished reply to its request's callback, on the calling (main) thread.
+    // Hands every finished reply to its request's callback, on the calling (main) thread. Each reply
+    // is journalled as it is handed over.
     void dispatchReplies();
     size_t pendingCount() const { return m_pending.size(); }
+    // A replay's reply from the journal, for the oldest request in flight to `url`; handed over by the
+    // next dispatchReplies(). Offline (InputJournal), sends reach no network and wait for these.
+    void addRecordedReply(const std::string& url, bool succeeded, long status, std::vector<char> body);
 
 private:
     HttpClient();
@@ -57,9 +62,18 @@ private:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void scheduleDispatch();
+    void deliver(RefPtr<HttpRequest> request, bool succeeded, long status, std::vector<char> body);
+
+    struct RecordedReply {
+        std::string url;
+        bool succeeded;
+        long status;
+        std::vector<char> body;
+    };
 
     std::unique_ptr<HttpWorker> m_worker;
     std::unordered_map<unsigned long long, RefPtr<HttpRequest>> m_pending;
+    std::vector<RecordedReply> m_recorded;  // not yet matched to a request
     unsigned long long m_nextId = 1;
     int m_connectTimeout = 30;
     int m_readTimeout = 60;

@@ -1,0 +1,102 @@
+#include "app/SessionRecorder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/Script.h"
+#include "app/ScriptEncoding.h"
+#include "engine/core/Log.h"
+
+namespace {
+std::string Number(const char* format, double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+const char* PhaseWord(engine::JournalEntry::Phase p) {
+    using P = engine::JournalEntry::Phase;
+    return p == P::Began ? "down" : p == P::Moved ? "move" : p == P::Ended ? "up" : "cancel";
+}
+}  // namespace
+
+std::unique_ptr<SessionRecorder> SessionRecorder::open(const std::string& path, double clockStart, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        error = "cannot write the recording " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    std::unique_ptr<SessionRecorder> r(new SessionRecorder(file, path));
+    r->line("# brickbox recording: replay with brickbox --headless --script " + path);
+    // Exact: %.17g gives back the same double.
+    r->line("clock " + Number("%.17g", clockStart));
+    r->line("offline");
+    return r;
+}
+
+SessionRecorder::~SessionRecorder() {
+    if (m_file) std::fclose(m_file);
+}
+
+void SessionRecorder::line(const std::string& text) {
+    if (!m_file) return;
+    if (std::fputs(text.c_str(), m_file) < 0 || std::fputc('\n', m_file) < 0) {
+        if (!m_failed) ENGINE_LOG("Record: cannot write %s: %s", m_path.c_str(), std::strerror(errno));
+        m_failed = true;
+    }
+}
+
+void SessionRecorder::catchUp(long frames) {
+    if (frames > m_written) line("frames " + std::to_string(frames - m_written));
+    m_written = frames;
+}
+
+void SessionRecorder::record(const engine::JournalEntry& e) {
+    using K = engine::JournalEntry::Kind;
+    catchUp(e.frame);
+    switch (e.kind) {
+        case K::Key: {
+            const std::string name = engine::keyName(e.key);
+            // A key without a name is one the console ignores, and no script can name it.
+            if (name.empty()) return;
+            // Names are read in any case, and a pad's "a" is the keyboard's "A".
+            const engine::KeyInfo* asKey = engine::findKeyByName(name, engine::KeySource::Keyboard);
+            const bool keyboard = asKey && asKey->code == e.key;
+            line(std::string(keyboard ? "key " : "gamepad ") + (e.down ? "down " : "up ") + name);
+            return;
+        }
+        case K::Touch:
+            // %.9g gives back the same float.
+            line(std::string("touch ") + PhaseWord(e.phase) + " " + Number("%.9g", e.at.x) + " " +
+                 Number("%.9g", e.at.y) + " " + std::to_string(e.touch));
+            return;
+        case K::Focus: line(e.down ? "focus gained" : "focus lost"); return;
+        case K::Background: line("background"); return;
+        case K::Foreground: line("foreground"); return;
+        case K::HostAnswer:
+            line("host " + EscapeWord(e.text) + (e.answer.empty() ? "" : " " + EscapeWord(e.answer)));
+            return;
+        case K::Command: line(e.text); return;
+        case K::Skip: line("# " + std::to_string(e.count) + " frames dropped after a stall"); return;
+        case K::Reply: {
+            line(std::string("reply ") + (e.inFrame ? "frame " : "now ") + std::to_string(e.status) +
+                 (e.succeeded ? " ok " : " failed ") + std::to_string(e.body.size()) + " " + EscapeWord(e.text));
+            for (size_t at = 0; at < e.body.size(); at += kReplyChunkBytes)
+                line("body " + EncodeBase64(e.body.data() + at, std::min(kReplyChunkBytes, e.body.size() - at)));
+            return;
+        }
+    }
+}
+
+void SessionRecorder::frameEnded(long) {
+    if (m_file) std::fflush(m_file);
+}
+
+bool SessionRecorder::finish(long frames) {
+    catchUp(frames);
+    line("dump");
+    const bool closed = m_file && std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!closed && !m_failed) ENGINE_LOG("Record: cannot write %s: %s", m_path.c_str(), std::strerror(errno));
+    return closed && !m_failed;
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/RunProgram.h"
+#include "tests/support/LocalHttpServer.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// A run recorded headless, then its recording replayed from a fresh data folder: the same dumps at
+// the same frames, with every kind of input the journal holds.
+TEST(RecordReplay, EveryKindOfInputReplaysToTheSameDumps) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string recorded;  // a line the recording must hold
+    };
+    const Case cases[] = {
+        {"keys", "wait 300\nkey down A\nframes 3\nkey up A\nkey down S\nframes 20\nkey up S\ndump\n", "key up S"},
+        {"gamepad", "wait 300\ngamepad down dpad-left\nframes 2\ngamepad up dpad-left\ngamepad down a\nframes 2\n"
+                    "gamepad up a\ndump\n", "gamepad up a"},
+        {"controls", "wait 300\ntap left\npress right\nframes 10\nrelease right\ndump\n", "touch up "},
+        {"touches", "wait 300\ntouch down 30.125 400.5\ntouch move 31.3 401\ntouch up 31.3 401\n"
+                    "touch down 50 500 7\nframes 2\ntouch cancel 50 500 7\ndump\n", "touch move 31.2999992 401 1"},
+        {"focus", "wait 300\nfocus lost\nframes 5\ndump\nfocus gained\nkey down P\nframes 1\nkey up P\ndump\n",
+         "focus gained"},
+        {"background", "wait 300\nbackground\nframes 5\nforeground\nframes 5\ndump\n", "foreground"},
+        {"scene", "wait 300\nscene 3\nframes 30\ndump\n", "scene 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string recording = ScratchDir() + "session.script";
+        ProgramRun recorded = RunBrickbox(With(Headless(ScratchDir()), {"--record", recording}), c.script);
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+        const std::string journal = Slurp(recording);
+        EXPECT_NE(journal.find("\n" + c.recorded), std::string::npos) << journal;
+        ProgramRun replayed = RunBrickbox(Headless(ScratchDir()), journal);
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(replayed.out, recorded.out);
+        EXPECT_NE(recorded.out.find("--- dump"), std::string::npos);
+    }
+}
+
+// The network's replies and the host's answers come from the recording: the replay asks neither.
+TEST(RecordReplay, RepliesAndHostAnswersComeFromTheRecording) {
+    testsupport::LocalHttpServer server;
+    std::string body = "{\"games\": [] # not quite a document\n";
+    for (int i = 0; body.size() < 7000; ++i) body += static_cast<char>(i * 37 % 256);  // spans three body lines
+    server.route("/config", testsupport::LocalHttpServer::Reply::answer(200, body));
+    server.route("/backup", testsupport::LocalHttpServer::Reply::answer(404));
+    const std::vector<std::string> args = {"--headless", "--config-url", server.url("/config"), "--backup-url",
+                                           server.url("/backup")};
+#ifdef BRICKBOX_SANITIZED
+    const std::string host = "none";  // the JVM does not run under the sanitizers: the answers are empty
+#else
+    const std::string host = "jvm";
+#endif
+    const std::string recording = ScratchDir() + "session.script";
+    ProgramRun recorded = RunBrickbox(With(args, {"--host", host, "--data-dir", ScratchDir(), "--record", recording}),
+                                      "wait 2000\ndump\n");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const size_t asked = server.received().size();
+    ASSERT_GT(asked, 0u);
+    const std::string journal = Slurp(recording);
+    EXPECT_NE(journal.find("\nreply now 200 ok " + std::to_string(body.size()) + " "), std::string::npos) << journal;
+    EXPECT_NE(journal.find(host == "jvm" ? "\nhost getPackage com." : "\nhost getPackage\n"), std::string::npos)
+        << journal;
+
+    // No JVM either: by default the program starts one, and the replay does not.
+    ProgramRun replayed = RunBrickbox(With(args, {"--data-dir", ScratchDir()}), journal);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+    EXPECT_EQ(server.received().size(), asked);
+    EXPECT_EQ(replayed.err.find("host: "), std::string::npos) << replayed.err;
+}
+
+// A recorded reply that never comes leaves its request in flight, as a stalled server would: the replay
+// still ends, and never asks the network.
+TEST(RecordReplay, AMissingReplyLeavesTheRequestInFlight) {
+    testsupport::LocalHttpServer server;
+    const std::string script = "clock 1767225600\noffline\nwait 3000\ndump\n";
+    ProgramRun run = RunBrickbox({"--headless", "--host", "none", "--data-dir", ScratchDir(), "--config-url",
+                                  server.url("/config"), "--backup-url", server.url("/backup")},
+                                 script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("--- dump frame=180 "), std::string::npos) << run.out;
+    EXPECT_TRUE(server.received().empty());
+}
+
+TEST(RecordReplay, AnUnwritableRecordingEndsWithOneLineAndStatusTwo) {
+    ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", "/nonexistent/dir/session.script"}),
+                                 "frames 1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("/nonexistent/dir/session.script"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#!/bin/sh
+# A player's session in a real window under Xvfb, recorded: the block game, then a second game reached
+# through the selector, played with real keys and clicks while the sample configuration service answers.
+# Its headless replay prints the same closing dump at the same frame, with no network. Then one script
+# runs in a window and headless, to the same dumps.
+set -e
+BIN="$1"
+SERVER="$2"
+DATA=$(mktemp -d)
+export BRICKBOX_RENDERER=software
+PID=
+fail() { echo "$1"; cat "$DATA/err.txt" 2>/dev/null; kill $PID $SRV 2>/dev/null; exit 1; }
+PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 "$SERVER" --port "$PORT" >"$DATA/server.txt" 2>&1 &
+SRV=$!
+python3 -c 'import socket, sys, time
+for i in range(150):
+    try:
+        socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1).close(); sys.exit(0)
+    except OSError: time.sleep(0.1)
+sys.exit(1)' "$PORT" || fail "the configuration service did not start"
+URLS="--config-url http://127.0.0.1:$PORT/rest/config --backup-url http://127.0.0.1:$PORT/domain.txt"
+until_logged() {  # waits up to 15 s for a line in the log
+  for i in $(seq 1 150); do grep -q "$1" "$DATA/err.txt" 2>/dev/null && return 0; sleep 0.1; done
+  fail "never logged '$1'"
+}
+# shellcheck disable=SC2086
+"$BIN" --host none --selector on --data-dir "$DATA/window" $URLS --record "$DATA/session.script" \
+  >"$DATA/out.txt" 2>"$DATA/err.txt" &
+PID=$!
+until_logged "Current Scene: 8"
+WIN=$(xdotool search --name '^Brickbox$' | head -1)
+[ -n "$WIN" ] || fail "no window"
+xdotool windowfocus --sync "$WIN"
+for k in a a d s k s s; do xdotool key --window "$WIN" $k; sleep 0.05; done
+# Reset, a click on its button at design (224, 410.7) of 640 x 1136, counted from the bottom: game over,
+# then the selector.
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+xdotool mousemove --window "$WIN" $((WIDTH * 224 / 640)) $((HEIGHT - HEIGHT * 411 / 1136)) mousedown 1 sleep 0.1 mouseup 1
+until_logged "Current Scene: 0"
+xdotool key --window "$WIN" d
+until_logged "Old Scene: 0   Current Scene: 1"
+xdotool key --window "$WIN" d space
+until_logged "Old Scene: 1   Current Scene: "
+for k in a w d s k k; do xdotool key --window "$WIN" $k; sleep 0.05; done
+python3 "$(dirname "$0")/close_window.py" "$WIN"
+for i in $(seq 1 100); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
+if kill -0 $PID 2>/dev/null; then fail "did not quit on close"; fi
+wait $PID || fail "exit status $? after the close"
+grep -q '^scene [2-79]$' "$DATA/out.txt" || fail "the second game is not on the screen: $(grep '^scene' "$DATA/out.txt")"
+grep -q '^reply frame 200 ok ' "$DATA/session.script" || fail "no reply recorded"
+grep -q '^touch up ' "$DATA/session.script" || fail "no click recorded"
+# The replay: a fresh data folder, and the service never asked.
+ASKED=$(wc -l <"$DATA/server.txt")
+# shellcheck disable=SC2086
+"$BIN" --headless --selector on --data-dir "$DATA/replay" $URLS --script "$DATA/session.script" \
+  >"$DATA/replay.txt" 2>"$DATA/err.txt" || fail "the replay failed"
+cmp -s "$DATA/out.txt" "$DATA/replay.txt" || { diff "$DATA/out.txt" "$DATA/replay.txt"; fail "the replay differs"; }
+[ "$(wc -l <"$DATA/server.txt")" = "$ASKED" ] || fail "the replay asked the service"
+
+# One script, in a window and headless, from the same clock: the same dumps, the service's replies
+# reaching both at the same frame.
+{ printf 'wait 1000\ndump\nkey down A\nframes 2\nkey up A\nwait 300\ndump\ntap left\nwait 200\ndump\n'
+  printf 'press right\nframes 20\nrelease right\ndump\nquit\n'; } > "$DATA/run.script"
+for mode in window headless; do
+  flag=; [ $mode = headless ] && flag=--headless
+  # shellcheck disable=SC2086
+  "$BIN" $flag --clock 1767225600 --host none --data-dir "$DATA/$mode" $URLS --script "$DATA/run.script" \
+    >"$DATA/$mode.txt" 2>"$DATA/err.txt" || fail "the $mode run failed"
+done
+[ "$(grep -c '^--- dump' "$DATA/window.txt")" = 4 ] || fail "the window printed $(grep -c '^--- dump' "$DATA/window.txt") dumps"
+cmp -s "$DATA/window.txt" "$DATA/headless.txt" || { diff "$DATA/window.txt" "$DATA/headless.txt"; fail "window and headless differ"; }
+kill $SRV
+rm -rf "$DATA"
+echo "window record test passed"
