@@ -36,21 +36,20 @@ private:
     void* m_library;
 };
 
-std::unique_ptr<SdlAudioEngine> noDevice(const char* reason) {
-    ENGINE_LOG("Sound: no audio device (%s); playing without sound", reason);
-    return nullptr;
-}
 }  // namespace
 
-std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create() {
+std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create(std::string& failure) {
     QuietAlsa quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return noDevice(SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = SDL_GetError();
+        return nullptr;
+    }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        auto none = noDevice(Mix_GetError());
+        failure = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return none;
+        return nullptr;
     }
     Mix_AllocateChannels(16);
     return std::unique_ptr<SdlAudioEngine>(new SdlAudioEngine());

@@ -11,10 +11,11 @@ struct Mix_Chunk;
 
 namespace engine {
 
-// Sound through SDL_mixer: MP3 music and effects. create() answers null when no device opens.
+// Sound through SDL_mixer: MP3 music and effects. create() answers null, with the reason, when no
+// device opens; it may run on a thread of its own while the main thread draws.
 class SdlAudioEngine : public AudioEngine {
 public:
-    static std::unique_ptr<SdlAudioEngine> create();
+    static std::unique_ptr<SdlAudioEngine> create(std::string& failure);
     ~SdlAudioEngine() override;
 
     void preloadBackgroundMusic(const std::string& file) override;

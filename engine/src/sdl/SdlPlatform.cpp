@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/DeferredAudioEngine.h"
 #include "base/PlatformBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
@@ -30,6 +31,7 @@ struct WindowPlatformState {
     SDL_Window* window = nullptr;
     SdlGamepads gamepads;
     WindowState windowed;
+    DeferredAudioEngine* audio = nullptr;  // owned by AudioEngine; opened after the first frame
 };
 
 // One window at a time: SDL's event filter, which takes the close, has no object to hand it to.
@@ -157,6 +159,15 @@ void dispatch(const SDL_Event& e) {
     }
 }
 
+// The sound device opens once the first frame is on screen, so that its set-up (long where no device
+// opens) never holds the window up; the engine is adopted at the first frame after it is ready.
+void openSoundOnceShown() {
+    DeferredAudioEngine* audio = state().audio;
+    if (!audio || AudioEngine::getInstance() != audio || audio->adopted()) return;
+    if (Director::getInstance()->getGraphics()->frameCount() > 0) audio->beginOpening();
+    audio->adoptIfOpened();
+}
+
 // The desktop window: SDL's video, events, gamepads and sound, frames paced by the real clock.
 class SdlPlatform : public PlatformBackend {
 public:
@@ -173,17 +184,17 @@ public:
         ENGINE_LOG("Renderer: %s", g->rendererName());
         director->setGraphics(std::move(g));
         s.gamepads.start();
-        auto audio = SdlAudioEngine::create();
-        if (audio)
-            AudioEngine::setInstance(std::move(audio));
-        else
-            AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
+        auto audio = std::make_unique<DeferredAudioEngine>(
+            [](std::string& failure) -> std::unique_ptr<AudioEngine> { return SdlAudioEngine::create(failure); });
+        s.audio = audio.get();
+        AudioEngine::setInstance(std::move(audio));
         return true;
     }
 
     void shutdown() override {
         WindowPlatformState& s = state();
         s.gamepads.stop();
+        s.audio = nullptr;
         SdlWindow::close(s.window, s.windowed);
         s.window = nullptr;
         SDL_Quit();
@@ -244,6 +255,7 @@ public:
                 shown = director->getRunningScene();
                 ENGINE_LOG("Window: first frame of a scene presented");
             }
+            openSoundOnceShown();
         }
         return 0;
     }
