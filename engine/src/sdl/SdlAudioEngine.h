@@ -10,6 +10,10 @@ typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
 
 namespace engine {
+struct SdlMixer;
+}
+
+namespace engine {
 
 // Sound through SDL_mixer: MP3 music and effects. create() answers null, with the reason, when no
 // device opens; it may run on a thread of its own while the main thread draws.
@@ -28,9 +32,10 @@ public:
     void playEffect(const std::string& file, float pitch, float pan, float gain) override;
 
 private:
-    SdlAudioEngine() = default;
+    explicit SdlAudioEngine(const SdlMixer& mix) : m_mix(mix) {}
     Mix_Music* music(const std::string& file);
     Mix_Chunk* effect(const std::string& file);
+    const SdlMixer& m_mix;
     std::map<std::string, Mix_Music*> m_music;
     std::map<std::string, Mix_Chunk*> m_effects;
 };
