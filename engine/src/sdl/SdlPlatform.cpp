@@ -31,7 +31,8 @@ struct WindowPlatformState {
     SDL_Window* window = nullptr;
     SdlGamepads gamepads;
     WindowState windowed;
-    DeferredAudioEngine* audio = nullptr;  // owned by AudioEngine; opened after the first frame
+    DeferredAudioEngine* audio = nullptr;  // owned by AudioEngine
+    bool restStarted = false;              // the gamepads and the sound, after the first frame
 };
 
 // One window at a time: SDL's event filter, which takes the close, has no object to hand it to.
@@ -159,13 +160,19 @@ void dispatch(const SDL_Event& e) {
     }
 }
 
-// The sound device opens once the first frame is on screen, so that its set-up (long where no device
-// opens) never holds the window up; the engine is adopted at the first frame after it is ready.
-void openSoundOnceShown() {
-    DeferredAudioEngine* audio = state().audio;
-    if (!audio || AudioEngine::getInstance() != audio || audio->adopted()) return;
-    if (Director::getInstance()->getGraphics()->frameCount() > 0) audio->beginOpening();
-    audio->adoptIfOpened();
+// Gamepads and the sound device start once the first frame is on screen, so that their set-up (the
+// device search, long for a sound device that cannot be opened) never holds the window up. Sound opens
+// on a thread of its own, begun after the gamepads so that the two never start SDL subsystems at once;
+// its engine is adopted at the first frame after it is ready.
+void startWhatCouldWait() {
+    WindowPlatformState& s = state();
+    const bool ours = s.audio && AudioEngine::getInstance() == s.audio;
+    if (!s.restStarted && Director::getInstance()->getGraphics()->frameCount() > 0) {
+        s.restStarted = true;
+        s.gamepads.start();
+        if (ours) s.audio->beginOpening();
+    }
+    if (ours) s.audio->adoptIfOpened();
 }
 
 // The desktop window: SDL's video, events, gamepads and sound, frames paced by the real clock.
@@ -174,6 +181,7 @@ public:
     bool start(const PlatformOptions& o) override {
         WindowPlatformState& s = state();
         s.focused = true;
+        s.restStarted = false;
         Director* director = Director::getInstance();
         s.window = openWindow(o);
         if (!s.window) return false;
@@ -183,7 +191,6 @@ public:
         if (!g) return false;
         ENGINE_LOG("Renderer: %s", g->rendererName());
         director->setGraphics(std::move(g));
-        s.gamepads.start();
         auto audio = std::make_unique<DeferredAudioEngine>(
             [](std::string& failure) -> std::unique_ptr<AudioEngine> { return SdlAudioEngine::create(failure); });
         s.audio = audio.get();
@@ -255,7 +262,7 @@ public:
                 shown = director->getRunningScene();
                 ENGINE_LOG("Window: first frame of a scene presented");
             }
-            openSoundOnceShown();
+            startWhatCouldWait();
         }
         return 0;
     }
