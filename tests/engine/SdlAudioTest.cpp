@@ -61,9 +61,8 @@ TEST(SdlAudio, MissingDeviceIsOneLogLine) {
     fflush(stderr);
     const int saved = dup(2);
     dup2(capture, 2);
-    DeferredAudioEngine audio(
-        [](std::string& failure) -> std::unique_ptr<AudioEngine> { return SdlAudioEngine::create(failure); });
-    audio.waitUntilOpened();
+    auto audio = SdlAudioEngine::deferred();
+    audio->waitUntilOpened();
     fflush(stderr);
     dup2(saved, 2);
     close(saved);
@@ -73,7 +72,7 @@ TEST(SdlAudio, MissingDeviceIsOneLogLine) {
     unlink(path);
     Log::setSink(nullptr);
     unsetenv("ALSA_CARD");
-    EXPECT_TRUE(audio.adopted());
+    EXPECT_TRUE(audio->adopted());
     EXPECT_EQ(printed, "");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Sound: no audio device (", 0), 0u) << lines[0];

@@ -9,7 +9,10 @@ DeferredAudioEngine::~DeferredAudioEngine() {
 }
 
 void DeferredAudioEngine::beginOpening() {
-    if (!m_thread.joinable() && !m_ready) m_thread = std::thread([this] { open(); });
+    if (!m_thread.joinable() && !m_ready) m_thread = std::thread([this] {
+        open();
+        if (m_threadEnd) m_threadEnd();
+    });
 }
 
 void DeferredAudioEngine::open() {

@@ -22,7 +22,9 @@ class DeferredAudioEngine : public AudioEngine {
 public:
     // Runs on the opening thread: the real engine, or null with the reason in `failure`.
     using Opener = std::function<std::unique_ptr<AudioEngine>(std::string& failure)>;
-    explicit DeferredAudioEngine(Opener opener) : m_opener(std::move(opener)) {}
+    // `threadEnd`, if any, is the opening thread's last step (a library's clean-up of what it keeps per thread).
+    explicit DeferredAudioEngine(Opener opener, std::function<void()> threadEnd = {})
+        : m_opener(std::move(opener)), m_threadEnd(std::move(threadEnd)) {}
     ~DeferredAudioEngine() override;  // waits for an opening under way
     DeferredAudioEngine(const DeferredAudioEngine&) = delete;
     DeferredAudioEngine& operator=(const DeferredAudioEngine&) = delete;
@@ -54,6 +56,7 @@ private:
     void queue(Preload p);
 
     Opener m_opener;
+    std::function<void()> m_threadEnd;
     std::thread m_thread;
     std::mutex m_mutex;  // guards the three below, shared with the opening thread
     std::vector<Preload> m_preloads;

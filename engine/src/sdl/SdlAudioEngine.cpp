@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/DeferredAudioEngine.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 #include "sdl/SdlMixer.h"
@@ -56,6 +57,12 @@ std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create(std::string& failure) {
     }
     mix->AllocateChannels(16);
     return std::unique_ptr<SdlAudioEngine>(new SdlAudioEngine(*mix));
+}
+
+std::unique_ptr<DeferredAudioEngine> SdlAudioEngine::deferred() {
+    auto open = [](std::string& failure) -> std::unique_ptr<AudioEngine> { return create(failure); };
+    // The thread is not one of SDL's, which would free SDL's per-thread error text when it ends.
+    return std::make_unique<DeferredAudioEngine>(open, [] { SDL_TLSCleanup(); });
 }
 
 SdlAudioEngine::~SdlAudioEngine() {

@@ -10,8 +10,9 @@ typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
 
 namespace engine {
+class DeferredAudioEngine;
 struct SdlMixer;
-}
+}  // namespace engine
 
 namespace engine {
 
@@ -20,6 +21,8 @@ namespace engine {
 class SdlAudioEngine : public AudioEngine {
 public:
     static std::unique_ptr<SdlAudioEngine> create(std::string& failure);
+    // An engine that opens this one on a thread of its own when asked (DeferredAudioEngine::beginOpening).
+    static std::unique_ptr<DeferredAudioEngine> deferred();
     ~SdlAudioEngine() override;
 
     void preloadBackgroundMusic(const std::string& file) override;

@@ -191,8 +191,7 @@ public:
         if (!g) return false;
         ENGINE_LOG("Renderer: %s", g->rendererName());
         director->setGraphics(std::move(g));
-        auto audio = std::make_unique<DeferredAudioEngine>(
-            [](std::string& failure) -> std::unique_ptr<AudioEngine> { return SdlAudioEngine::create(failure); });
+        auto audio = SdlAudioEngine::deferred();
         s.audio = audio.get();
         AudioEngine::setInstance(std::move(audio));
         return true;
