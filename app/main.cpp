@@ -115,12 +115,14 @@ int main(int argc, char** argv) {
     if (!options->headless && !engine::Platform::hasDisplay())
         return Fail("no display to open a window on; run headless instead: brickbox --headless --script FILE");
 
-    // The host runs in an embedded JVM by default, when its jar is here; a replay answers for it.
+    // The host runs in an embedded JVM by default, when its jar is here; a replay answers for it. It
+    // starts while the window opens and the pictures load; the loading scene's first host call waits for
+    // it if need be.
     std::string jar = options->host == "none" || inputs->isOffline() ? std::string() : FindHostJar();
     if (options->host == "jvm" && jar.empty()) return Fail("--host jvm: the host jar is not installed");
-    if (!jar.empty() && !engine::JniAccess::startEmbeddedJvm(jar, {{"brickbox.package", build::kPackageId},
-                                                                   {"brickbox.data", files->getWritablePath()}}))
-        ENGINE_LOG("Host: the JVM did not start; host calls answer their defaults");
+    if (!jar.empty())
+        engine::JniAccess::startEmbeddedJvmAside(jar, {{"brickbox.package", build::kPackageId},
+                                                       {"brickbox.data", files->getWritablePath()}});
 
     engine::PlatformOptions platform;
     platform.designSize = engine::Size(kDesignWidth, kDesignHeight);

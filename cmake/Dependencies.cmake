@@ -1,6 +1,9 @@
 # Every dependency is a Debian package; nothing is downloaded at build time.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
+# SDL_mixer is loaded at run time, when sound is opened (engine/src/sdl/SdlMixer.h): its header is
+# needed, not its library.
+pkg_check_modules(SDL2_MIXER REQUIRED SDL2_mixer)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)

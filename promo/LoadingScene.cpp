@@ -6,6 +6,7 @@
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
@@ -21,6 +22,7 @@
 namespace {
 constexpr char kStartKey[] = "start";
 constexpr char kBudgetKey[] = "splash budget";
+constexpr char kSplashPicture[] = "splash_marlo_p.jpg";
 
 // The reply's text up to its first zero byte; empty for a missing or failed reply, and for an error
 // raised while reading it (which then takes the same road as a failed reply).
@@ -75,7 +77,7 @@ bool LoadingScene::init() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("Plists/brick_retro.plist");
     frames->addSpriteFramesWithFile("Plists/Font.plist");
-    if (engine::Sprite* splash = engine::Sprite::create("splash_marlo_p.jpg")) {
+    if (engine::Sprite* splash = engine::Sprite::create(kSplashPicture)) {
         const engine::Size window = engine::Director::getInstance()->getVisibleSize();
         splash->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         splash->setPosition(window.width / 2, window.height / 2);
@@ -186,5 +188,7 @@ void LoadingScene::goToGame() {
     NativeUtils::initOneSignal(context->pushAppId.c_str(), context->pushSenderId.c_str());
     NativeUtils::initAd(context->bannerId.c_str(), context->interId.c_str(), context->adsType);
     CGeneralManager::getInstance();
+    // Shown by this screen alone: it goes with it instead of staying decoded all session.
+    engine::TextureCache::getInstance()->removeTexture(kSplashPicture);
     context->setScreen(CGameScene::CreateScene(RegisterBuiltInGames, &PanelOpener::shared()));
 }

@@ -2,6 +2,8 @@
 
   measure.py startup default|accelerated   start-up against the floor program, RUNS rounds
   measure.py idle default|accelerated      CPU of a paused and of a played console, IDLE_RUNS each
+  measure.py compare NAME=PROGRAM...        start-up of several builds side by side, RUNS rounds
+                                            (and their idle CPU after, with COMPARE_IDLE=1)
 
 Every round of `startup` runs each program once, one after the other (interleaved, so that a busy
 moment of the machine touches all of them alike): the floor program, the game in a window with
@@ -10,7 +12,7 @@ the log lines it writes (a window's first presented frame, the console's first p
 to its exit; peak resident memory comes from /usr/bin/time.
 Figures are medians with the range; ratios are of medians.
 Environment: BIN, FLOOR, DATA, WORK (a scratch folder), OFFLINE (a command prefix), ENDPOINTS, RUNS,
-IDLE_SECONDS.
+IDLE_SECONDS, COMPARE_IDLE.
 """
 import os
 import random
@@ -142,6 +144,51 @@ def startup(renderer):
         report(f"headless, --host {host}: peak resident memory", [r.rss for r in host_runs], "MB")
 
 
+def compare(builds):
+    """Start-up of several builds of the program side by side ("name=path" each), interleaved with the floor:
+    per build, the window's first frame and first console frame (--host none and jvm) as ratios to the floor's
+    first frame, the headless start (--host none) as a ratio to the floor's whole run, the program's load alone
+    (--version), and peak memory."""
+    game_env, floor_env = renderer_env("default")
+    named = [b.split("=", 1) for b in builds]
+    endpoints = shlex.split(ENV["ENDPOINTS"]) + ["--data-dir", ENV["DATA"]]
+    results = {}
+    for i in range(WARMUP_ROUNDS + int(ENV["RUNS"])):
+        rounds = [("floor", lambda: Run([ENV["FLOOR"]], floor_env, [(True, FLOOR_PRESENTED)]))]
+        for name, path in named:
+            game = shlex.split(ENV["OFFLINE"]) + [path] + endpoints
+            rounds += [((name, "none"), lambda g=game: Run(g + ["--host", "none"], game_env, WINDOW_MARKS, settle)),
+                       ((name, "jvm"), lambda g=game: Run(g + ["--host", "jvm"], game_env, WINDOW_MARKS, settle)),
+                       ((name, "headless"), lambda g=game: Run(g + ["--headless", "--host", "none"], {}, [])),
+                       ((name, "load"), lambda p=path: Run([p, "--version"], {}, []))]
+        for key, make in rounds:
+            run = make()
+            if i >= WARMUP_ROUNDS:
+                results.setdefault(key, []).append(run)
+    floor = results["floor"]
+    first = summary([r.marks[0] for r in floor])[0]
+    whole = summary([r.whole for r in floor])[0]
+    report("floor program: first frame presented", [r.marks[0] for r in floor], "ms")
+    report("floor program: whole run", [r.whole for r in floor], "ms")
+    for name, _ in named:
+        for host in ("none", "jvm"):
+            for mark, what in enumerate(("first frame", "first console frame")):
+                report(f"{name}: window, --host {host}: {what}, x floor's",
+                       [r.marks[mark] for r in results[(name, host)]], "ms", first)
+        report(f"{name}: window, --host none: peak resident memory", [r.rss for r in results[(name, "none")]], "MB")
+        report(f"{name}: headless, --host none, x floor's whole run", [r.whole for r in results[(name, "headless")]],
+               "ms", whole)
+        report(f"{name}: headless, --host none: peak resident memory",
+               [r.rss for r in results[(name, "headless")]], "MB")
+        report(f"{name}: load alone (--version)", [r.whole for r in results[(name, "load")]], "ms")
+    # CPU of each build, paused and playing, one build after the other (IDLE_RUNS each) when asked for.
+    global GAME
+    for name, path in named if ENV.get("COMPARE_IDLE") else ():
+        GAME = shlex.split(ENV["OFFLINE"]) + [path] + endpoints
+        print(name)
+        idle("default")
+
+
 def cpu_ns(pid):  # time on a CPU of every thread, from the scheduler's own accounting
     total = 0
     for task in os.listdir(f"/proc/{pid}/task"):
@@ -176,4 +223,7 @@ def idle(renderer):
 
 
 if __name__ == "__main__":
-    {"startup": startup, "idle": idle}[sys.argv[1]](sys.argv[2])
+    if sys.argv[1] == "compare":
+        compare(sys.argv[2:])
+    else:
+        {"startup": startup, "idle": idle}[sys.argv[1]](sys.argv[2])

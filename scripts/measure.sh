@@ -2,6 +2,8 @@
 # Start-up, memory and idle figures of the program, measured the way the README's performance
 # section reports them (median and range of RUNS runs, ratios of medians):
 #   scripts/measure.sh [startup] [opengl] [idle]    (all three when none is named)
+#   scripts/measure.sh compare NAME=PROGRAM...      (builds of the program side by side, e.g. before and
+#                                                    after a change; build the others yourself)
 #   startup: RUNS interleaved rounds of the bare SDL2 floor program (bench/floor.c) and the game, in a
 #            window under Xvfb with the renderer the program picks and headless, --host none and jvm,
 #            offline and with nothing cached: the window's first frame and first console frame as
@@ -18,6 +20,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 export RUNS=${RUNS:-20}
 export IDLE_SECONDS=${IDLE_SECONDS:-20}
 WHAT=${*:-startup opengl idle}
+case $WHAT in compare*) COMPARE=${WHAT#compare}; WHAT=compare ;; esac
 sh scripts/deps.sh
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc 2>/dev/null || echo 2)" --target brickbox brickbox_floor
@@ -47,6 +50,7 @@ for w in $WHAT; do
     startup) python3 scripts/measure.py startup default ;;
     opengl) python3 scripts/measure.py startup accelerated ;;
     idle) python3 scripts/measure.py idle default && python3 scripts/measure.py idle accelerated ;;
-    *) echo "measure.sh: no part named $w (startup, opengl, idle)" >&2; exit 2 ;;
+    compare) python3 scripts/measure.py compare $COMPARE ;;
+    *) echo "measure.sh: no part named $w (startup, opengl, idle, compare)" >&2; exit 2 ;;
   esac
 done

@@ -11,6 +11,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "audio/DeferredAudioEngine.h"
 #include "sdl/SdlAudioEngine.h"
 
 using namespace engine;
@@ -23,8 +24,9 @@ TEST(SdlAudio, PlaysMusicAndEffectsAndLogsAMissingFileOnce) {
     Log::setQuiet(true);
     Log::setSink([&](const std::string&, const std::string& l) { lines.push_back(l); });
     {
-        auto audio = SdlAudioEngine::create();
-        ASSERT_NE(audio, nullptr);
+        std::string failure;
+        auto audio = SdlAudioEngine::create(failure);
+        ASSERT_NE(audio, nullptr) << failure;
         audio->playBackgroundMusic("Sounds/bgm.mp3", true);
         EXPECT_TRUE(audio->isBackgroundMusicPlaying());
         audio->playEffect("Sounds/add.mp3", 1, 0, 1);
@@ -45,8 +47,8 @@ TEST(SdlAudio, PlaysMusicAndEffectsAndLogsAMissingFileOnce) {
     SDL_Quit();
 }
 
-// Without a sound card: one line says so, nothing else reaches stderr (alsa-lib's own search steps
-// included), and the caller falls back to the recording engine.
+// Without a sound card, opened aside as the window does: one line says so, nothing else reaches stderr
+// (alsa-lib's own search steps included), and a recording engine takes over.
 TEST(SdlAudio, MissingDeviceIsOneLogLine) {
     setenv("SDL_AUDIODRIVER", "alsa", 1);
     setenv("ALSA_CARD", "brickbox-no-such-card", 1);
@@ -59,7 +61,8 @@ TEST(SdlAudio, MissingDeviceIsOneLogLine) {
     fflush(stderr);
     const int saved = dup(2);
     dup2(capture, 2);
-    auto audio = SdlAudioEngine::create();
+    auto audio = SdlAudioEngine::deferred();
+    audio->waitUntilOpened();
     fflush(stderr);
     dup2(saved, 2);
     close(saved);
@@ -69,7 +72,7 @@ TEST(SdlAudio, MissingDeviceIsOneLogLine) {
     unlink(path);
     Log::setSink(nullptr);
     unsetenv("ALSA_CARD");
-    EXPECT_EQ(audio, nullptr);
+    EXPECT_TRUE(audio->adopted());
     EXPECT_EQ(printed, "");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Sound: no audio device (", 0), 0u) << lines[0];

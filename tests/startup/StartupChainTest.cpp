@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "BuildSettings.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/Graphics.h"
 #include "platform/StageManager.h"
 #include "promo/Context.h"
 #include "promo/GameAds.h"
@@ -243,3 +245,14 @@ TEST(StartupChain, TheHttpsBackupRouteTrustsOnlyItsCertificateAuthority) {
 }
 
 }  // namespace
+
+// The splash is the loading screen's alone: it is not kept decoded once the console has taken over.
+TEST(StartupChain, TheSplashPictureGoesWithTheLoadingScreen) {
+    ProgramHarness p;
+    p.launch();
+    const std::weak_ptr<engine::Texture> splash = engine::TextureCache::getInstance()->addImage("splash_marlo_p.jpg");
+    ASSERT_FALSE(splash.expired());
+    ASSERT_TRUE(p.untilConsole());
+    p.frames(1);
+    EXPECT_TRUE(splash.expired());
+}

@@ -79,4 +79,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
+void TextureCache::removeTexture(const std::string& name) {
+    m_textures.erase(FileUtils::getInstance()->fullPathForFilename(name));
+}
+
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputJournal.h"
@@ -17,13 +20,16 @@ using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
 const char* const kVmOptions[] = {"-Xrs", "-Xmx64m", "-XX:+UseSerialGC", "-Xshare:auto",
                                   "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
 
-bool createJvm(const std::string& classPath, const std::vector<JniAccess::Property>& properties) {
+// Runs on the thread that starts the VM, which logs nothing: its lines wait for the thread that settles
+// the start, so that they come in the order of that thread's own.
+JavaVM* createJvm(const std::string& classPath, const std::vector<JniAccess::Property>& properties,
+                  std::vector<std::string>& failures) {
     std::vector<std::string> texts = {"-Djava.class.path=" + classPath};
     texts.insert(texts.end(), std::begin(kVmOptions), std::end(kVmOptions));
     for (const auto& [name, value] : properties) {
         if (name.empty() || name.find('=') != std::string::npos) {
-            ENGINE_LOG("JNI: bad Java property name \"%s\"", name.c_str());
-            return false;
+            failures.push_back(formatString("JNI: bad Java property name \"%s\"", name.c_str()));
+            return nullptr;
         }
         texts.push_back("-D" + name + "=" + value);
     }
@@ -31,8 +37,8 @@ bool createJvm(const std::string& classPath, const std::vector<JniAccess::Proper
     void* library = dlopen(BRICKBOX_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
     auto create = library ? reinterpret_cast<CreateJavaVm>(dlsym(library, "JNI_CreateJavaVM")) : nullptr;
     if (!create) {
-        ENGINE_LOG("JNI: cannot load the Java VM: %s", dlerror());
-        return false;
+        failures.push_back(formatString("JNI: cannot load the Java VM: %s", dlerror()));
+        return nullptr;
     }
     std::vector<JavaVMOption> options(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) options[i].optionString = texts[i].data();
@@ -45,10 +51,38 @@ bool createJvm(const std::string& classPath, const std::vector<JniAccess::Proper
     JNIEnv* env = nullptr;
     const jint status = create(&vm, reinterpret_cast<void**>(&env), &args);
     if (status != JNI_OK) {
-        ENGINE_LOG("JNI: the Java VM did not start (error %d)", static_cast<int>(status));
-        return false;
+        failures.push_back(formatString("JNI: the Java VM did not start (error %d)", static_cast<int>(status)));
+        return nullptr;
     }
-    return JniRuntime::attachExisting(vm);
+    // The VM outlives this thread; the callers' threads attach themselves.
+    vm->DetachCurrentThread();
+    return vm;
+}
+
+// The VM being made beside the program's own start. Settled (the thread joined, its lines logged, the
+// VM adopted on the settling thread) by the first call that needs it, or at exit.
+struct VmStart {
+    std::thread thread;
+    JavaVM* vm = nullptr;
+    std::vector<std::string> failures;
+    std::optional<bool> outcome;  // HotSpot makes one VM per process and none after a failed attempt
+
+    ~VmStart() {
+        if (thread.joinable()) thread.join();  // a run that ended before any host call
+    }
+    bool settle() {
+        if (thread.joinable()) {
+            thread.join();
+            for (const std::string& line : failures) ENGINE_LOG("%s", line.c_str());
+            outcome = vm && JniRuntime::attachExisting(vm);
+            if (!*outcome) ENGINE_LOG("JNI: no Java VM; host calls answer their defaults");
+        }
+        return outcome.value_or(JniRuntime::isAvailable());
+    }
+};
+VmStart& vmStart() {
+    static VmStart s;
+    return s;
 }
 
 const char* descriptorOf(const JniAccess::Arg& arg) {
@@ -94,7 +128,7 @@ bool callStatic(const char* classPath, const char* method, const char* signature
                    method ? method : "(null)");
         return false;
     }
-    JNIEnv* env = JniRuntime::currentEnv();
+    JNIEnv* env = vmStart().settle() ? JniRuntime::currentEnv() : nullptr;
     if (!env) return false;
     if (env->PushLocalFrame(static_cast<jint>(args.size()) + 4) != JNI_OK) {
         JniRuntime::clearException(env, method);
@@ -130,14 +164,22 @@ void journalAnswer(const char* method, const std::string& answer) {
 constexpr char kTrue[] = "true";
 }  // namespace
 
-bool JniAccess::startEmbeddedJvm(const std::string& classPath, const std::vector<Property>& properties) {
-    // HotSpot makes one VM per process and none after a failed attempt, so the first outcome stands.
-    static std::optional<bool> outcome;
-    if (!outcome) outcome = JniRuntime::isAvailable() || createJvm(classPath, properties);
-    return *outcome;
+void JniAccess::startEmbeddedJvmAside(const std::string& classPath, const std::vector<Property>& properties) {
+    VmStart& s = vmStart();
+    if (s.outcome || s.thread.joinable()) return;
+    if (JniRuntime::isAvailable()) {
+        s.outcome = true;
+        return;
+    }
+    s.thread = std::thread([&s, classPath, properties] { s.vm = createJvm(classPath, properties, s.failures); });
 }
 
-bool JniAccess::isAvailable() { return JniRuntime::isAvailable(); }
+bool JniAccess::startEmbeddedJvm(const std::string& classPath, const std::vector<Property>& properties) {
+    startEmbeddedJvmAside(classPath, properties);
+    return vmStart().settle();
+}
+
+bool JniAccess::isAvailable() { return vmStart().settle(); }
 
 void JniAccess::callStaticVoid(const char* classPath, const char* method, const char* signature,
                                std::initializer_list<Arg> args) {

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/DeferredAudioEngine.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "sdl/SdlMixer.h"
 
 namespace engine {
 
@@ -36,35 +38,42 @@ private:
     void* m_library;
 };
 
-std::unique_ptr<SdlAudioEngine> noDevice(const char* reason) {
-    ENGINE_LOG("Sound: no audio device (%s); playing without sound", reason);
-    return nullptr;
-}
 }  // namespace
 
-std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create() {
+std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create(std::string& failure) {
+    const SdlMixer* mix = SdlMixer::load(failure);
+    if (!mix) return nullptr;
     QuietAlsa quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return noDevice(SDL_GetError());
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        auto none = noDevice(Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return none;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = SDL_GetError();
+        return nullptr;
     }
-    Mix_AllocateChannels(16);
-    return std::unique_ptr<SdlAudioEngine>(new SdlAudioEngine());
+    mix->Init(MIX_INIT_MP3);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        failure = Mix_GetError();
+        mix->Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    mix->AllocateChannels(16);
+    return std::unique_ptr<SdlAudioEngine>(new SdlAudioEngine(*mix));
+}
+
+std::unique_ptr<DeferredAudioEngine> SdlAudioEngine::deferred() {
+    auto open = [](std::string& failure) -> std::unique_ptr<AudioEngine> { return create(failure); };
+    // The thread is not one of SDL's, which would free SDL's per-thread error text when it ends.
+    return std::make_unique<DeferredAudioEngine>(open, [] { SDL_TLSCleanup(); });
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    m_mix.HaltMusic();
+    m_mix.HaltChannel(-1);
     for (auto& [f, m] : m_music)
-        if (m) Mix_FreeMusic(m);
+        if (m) m_mix.FreeMusic(m);
     for (auto& [f, c] : m_effects)
-        if (c) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    Mix_Quit();
+        if (c) m_mix.FreeChunk(c);
+    m_mix.CloseAudio();
+    m_mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -72,7 +81,7 @@ Mix_Music* SdlAudioEngine::music(const std::string& file) {
     auto it = m_music.find(file);
     if (it != m_music.end()) return it->second;
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    Mix_Music* m = m_mix.LoadMUS(path.c_str());
     if (!m) ENGINE_LOG("Sound %s: %s", file.c_str(), Mix_GetError());
     m_music[file] = m;
     return m;
@@ -82,7 +91,7 @@ Mix_Chunk* SdlAudioEngine::effect(const std::string& file) {
     auto it = m_effects.find(file);
     if (it != m_effects.end()) return it->second;
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = m_mix.LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!c) ENGINE_LOG("Sound %s: %s", file.c_str(), Mix_GetError());
     m_effects[file] = c;
     return c;
@@ -91,30 +100,30 @@ Mix_Chunk* SdlAudioEngine::effect(const std::string& file) {
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) { music(file); }
 
 void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    if (Mix_Music* m = music(file)) Mix_PlayMusic(m, loop ? -1 : 1);
+    if (Mix_Music* m = music(file)) m_mix.PlayMusic(m, loop ? -1 : 1);
 }
 
-void SdlAudioEngine::stopBackgroundMusic() { Mix_HaltMusic(); }
+void SdlAudioEngine::stopBackgroundMusic() { m_mix.HaltMusic(); }
 
-void SdlAudioEngine::pauseBackgroundMusic() { Mix_PauseMusic(); }
+void SdlAudioEngine::pauseBackgroundMusic() { m_mix.PauseMusic(); }
 
-void SdlAudioEngine::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlAudioEngine::resumeBackgroundMusic() { m_mix.ResumeMusic(); }
 
-bool SdlAudioEngine::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlAudioEngine::isBackgroundMusicPlaying() const { return m_mix.PlayingMusic() && !m_mix.PausedMusic(); }
 
 void SdlAudioEngine::preloadEffect(const std::string& file) { effect(file); }
 
 void SdlAudioEngine::playEffect(const std::string& file, float /*pitch*/, float pan, float gain) {
     Mix_Chunk* c = effect(file);
     if (!c) return;
-    int channel = Mix_PlayChannel(-1, c, 0);
+    int channel = m_mix.PlayChannelTimed(-1, c, 0, -1);
     if (channel < 0) return;
     // fmax/fmin, unlike a clamp, turn a NaN into a bound instead of passing it to an int conversion.
-    Mix_Volume(channel, static_cast<int>(std::fmin(std::fmax(gain, 0.0f), 1.0f) * MIX_MAX_VOLUME));
+    m_mix.Volume(channel, static_cast<int>(std::fmin(std::fmax(gain, 0.0f), 1.0f) * MIX_MAX_VOLUME));
     const float p = std::isnan(pan) ? 0.0f : std::fmin(std::fmax(pan, -1.0f), 1.0f);
     auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
     auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
-    Mix_SetPanning(channel, left, right);
+    m_mix.SetPanning(channel, left, right);
 }
 
 }  // namespace engine

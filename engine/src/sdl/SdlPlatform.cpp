@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/DeferredAudioEngine.h"
 #include "base/PlatformBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
@@ -32,6 +33,8 @@ struct WindowPlatformState {
     SDL_Window* window = nullptr;
     SdlGamepads gamepads;
     WindowState windowed;
+    DeferredAudioEngine* audio = nullptr;  // owned by AudioEngine
+    bool restStarted = false;              // the gamepads and the sound, after the first frame
 };
 
 // One window at a time: SDL's event filter, which takes the close, has no object to hand it to.
@@ -160,6 +163,21 @@ void dispatch(const SDL_Event& e) {
     }
 }
 
+// Gamepads and the sound device start once the first frame is on screen, so that their set-up (the
+// device search, long for a sound device that cannot be opened) never holds the window up. Sound opens
+// on a thread of its own, begun after the gamepads so that the two never start SDL subsystems at once;
+// its engine is adopted at the first frame after it is ready.
+void startWhatCouldWait() {
+    WindowPlatformState& s = state();
+    const bool ours = s.audio && AudioEngine::getInstance() == s.audio;
+    if (!s.restStarted && Director::getInstance()->getGraphics()->frameCount() > 0) {
+        s.restStarted = true;
+        s.gamepads.start();
+        if (ours) s.audio->beginOpening();
+    }
+    if (ours) s.audio->adoptIfOpened();
+}
+
 // The desktop window: SDL's video, events, gamepads and sound; fixed frames, as many as real time asks for.
 class SdlPlatform : public PlatformBackend {
 public:
@@ -167,6 +185,7 @@ public:
         WindowPlatformState& s = state();
         s.focused = true;
         Clock::getInstance()->useVirtual(o.clockStartSeconds);
+        s.restStarted = false;
         Director* director = Director::getInstance();
         s.window = openWindow(o);
         if (!s.window) return false;
@@ -176,18 +195,16 @@ public:
         if (!g) return false;
         ENGINE_LOG("Renderer: %s", g->rendererName());
         director->setGraphics(std::move(g));
-        s.gamepads.start();
-        auto audio = SdlAudioEngine::create();
-        if (audio)
-            AudioEngine::setInstance(std::move(audio));
-        else
-            AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
+        auto audio = SdlAudioEngine::deferred();
+        s.audio = audio.get();
+        AudioEngine::setInstance(std::move(audio));
         return true;
     }
 
     void shutdown() override {
         WindowPlatformState& s = state();
         s.gamepads.stop();
+        s.audio = nullptr;
         SdlWindow::close(s.window, s.windowed);
         s.window = nullptr;
         SDL_Quit();
@@ -246,6 +263,7 @@ public:
                     ENGINE_LOG("Window: first frame of a scene presented");
                 }
             }
+            startWhatCouldWait();
         }
         return 0;
     }

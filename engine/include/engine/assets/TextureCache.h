@@ -14,6 +14,8 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
     std::shared_ptr<Texture> addImage(const std::string& path);
+    // The cache lets go of one picture; it is freed when the last sprite showing it goes.
+    void removeTexture(const std::string& name);
     void removeAllTextures() { m_textures.clear(); }
 
 private:

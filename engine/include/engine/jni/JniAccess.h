@@ -19,6 +19,9 @@ public:
     // Creates the process's one Java VM, loading libjvm at run time so the program also runs where no
     // Java is installed. A VM can be made once per process: later calls answer the first outcome.
     static bool startEmbeddedJvm(const std::string& classPath, const std::vector<Property>& properties = {});
+    // The same, made on a thread of its own while the caller goes on; the first call that needs the VM
+    // (isAvailable, any call) waits for it there, and the start's log lines come then, on that thread.
+    static void startEmbeddedJvmAside(const std::string& classPath, const std::vector<Property>& properties = {});
     static bool isAvailable();
 
     // A Java argument: a UTF-8 text as java.lang.String (null as Java null), an int, a long.
