@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "BuildSettings.h"
 #include "app/Options.h"
@@ -36,19 +37,33 @@ constexpr const char* kResources = "/resources/";
     std::cerr << "brickbox: " << message << "\n";
     End(kUsageError);
 }
+
+// The program's teardown, then the page learns the status.
+[[noreturn]] void Finish(GameApplication& app, int status) {
+    app.applicationWillTerminate();
+    engine::Platform::shutdown();
+    engine::SettingsStore::destroyInstance();
+    End(status);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     auto options = ParseOptions(argc, argv, error);
     if (!options) Fail(error);
-    static std::ifstream scriptFile;  // read by the runner for as long as the page runs
+    // The runner reads the script for as long as the page runs. Its frames come from the page's loop, a
+    // frame at a time as in a window, where a script's end does not end the run: a quit after its last
+    // line ends it as the headless program's end of script does.
+    static std::istringstream script;
     if (!options->script.empty()) {
-        std::ifstream whole(options->script, std::ios::binary);
-        if (!whole) Fail("cannot read the script " + options->script);
+        std::ifstream file(options->script, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (!file) Fail("cannot read the script " + options->script);
+        std::istringstream whole(text.str());
         error = CheckScript(whole);
         if (!error.empty()) Fail(error);
-        scriptFile.open(options->script, std::ios::binary);
+        script.str(text.str() + "\nquit\n");
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({kResources});
@@ -70,14 +85,10 @@ int main(int argc, char** argv) {
     if (!engine::Platform::start(platform)) Fail("cannot start the graphics");
     app.applicationDidFinishLaunching();
 
-    static ScriptRunner runner(std::cout, scriptFile);
-    if (!options->headless) {
-        engine::Platform::runWindowLoop([] { return runner.tick(); });  // returns only at the page's end
-        return 0;
-    }
-    const int status = runner.run();
-    app.applicationWillTerminate();
-    engine::Platform::shutdown();
-    engine::SettingsStore::destroyInstance();
-    End(status);
+    static ScriptRunner runner(std::cout, script);
+    engine::Platform::runWindowLoop([] {
+        if (!runner.tick()) Finish(app, runner.status());
+        return true;
+    });
+    return 0;  // not reached: the loop hands the thread to the page
 }

@@ -3,7 +3,6 @@
 // time, and a hidden tab would stop them).
 #include <emscripten.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "base/PlatformBackend.h"
@@ -13,15 +12,22 @@
 #include "engine/base/Director.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
-#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 
 namespace engine {
 
 namespace {
-constexpr double kLongestFrameSeconds = 0.25;  // a tab the browser slowed gets no longer frame than this
+// The game catches up at most this many frames after the browser slowed its timers (a busy machine, a
+// background tab); further behind, the frames are dropped.
+constexpr int kMostCatchUpFrames = 15;
+// A script run's frames per task: the page stays responsive between batches, and a batch costs no
+// virtual time (frames run as fast as they can; web/page.js' --dump-dom readers count on that).
+constexpr int kScriptBatchFrames = 600;
 
-// A script run in the page is headless (virtual clock, input from the script) but still shows its
-// frames on the canvas; the game takes the page's input and the real clock.
+// A script run in the page has the virtual clock and the script's input only, as a headless run; but its
+// frames come from the page's loop, which holds them while the network works, as a window's do, and it
+// shows them on the canvas. So it answers isHeadless() false: the runner must wait frame by frame, never
+// inside one (a wait there would never see a reply: replies arrive between the page's tasks).
 class BrowserPlatform : public PlatformBackend {
 public:
     explicit BrowserPlatform(bool scripted) : m_scripted(scripted) {}
@@ -42,40 +48,59 @@ public:
         if (!m_scripted) stopListeningToPage();
     }
 
-    bool isHeadless() const override { return m_scripted; }
+    bool isHeadless() const override { return false; }
 
-    // The page's event loop owns the thread, so this never returns: the timer runs the frames, and a
-    // quit ends the program (web/page.js then shows how it ended).
+    // The page's event loop owns the thread, so this never returns: timers run the frames, and when the
+    // loop ends the program exits (web/page.js then shows how it ended).
     int runLoop(const std::function<bool()>& perFrame) override {
         m_perFrame = perFrame;
-        m_last = Clock::getInstance()->monotonicSeconds();
-        emscripten_set_main_loop_arg(tick, this, kFramesPerSecond, 1);
+        m_start = Clock::getInstance()->monotonicSeconds();
+        emscripten_set_main_loop_arg(m_scripted ? scriptTask : gameTick, this, kFramesPerSecond, 1);
         return 0;
     }
 
 private:
-    static void tick(void* self) { static_cast<BrowserPlatform*>(self)->frame(); }
+    static void gameTick(void* self) { static_cast<BrowserPlatform*>(self)->paceFrames(); }
+    static void scriptTask(void* self) { static_cast<BrowserPlatform*>(self)->runBatch(); }
 
-    void frame() {
+    // Whole frames of the frame clock, as many as real time has made due since the last tick.
+    void paceFrames() {
+        const double now = Clock::getInstance()->monotonicSeconds();
+        const long due = static_cast<long>((now - m_start) / kFrameSeconds);
+        if (due - m_framesRun > kMostCatchUpFrames) m_framesRun = due - kMostCatchUpFrames;
+        while (m_framesRun < due) {
+            ++m_framesRun;
+            if (!frame()) return;
+        }
+    }
+
+    // Frames back to back on the virtual clock, which stands still while the network works: the batch
+    // ends early, and the next task looks again once the page has delivered what came.
+    void runBatch() {
+        // Set here, not before the loop starts: the loop's first timing would replace it.
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+        HttpClient* http = HttpClient::getInstance();
+        for (int i = 0; i < kScriptBatchFrames; ++i) {
+            if (http->pendingCount() > 0) http->dispatchReplies();
+            if (http->pendingCount() > 0) return;
+            if (!frame()) return;
+        }
+    }
+
+    bool frame() {
         if (Platform::quitRequested() || (m_perFrame && !m_perFrame())) {
             emscripten_cancel_main_loop();
             emscripten_force_exit(0);
-            return;
+            return false;
         }
-        Director* director = Director::getInstance();
-        if (m_scripted) {
-            Platform::stepFrame();
-            return;
-        }
-        const double now = Clock::getInstance()->monotonicSeconds();
-        const float dt = static_cast<float>(std::clamp(now - m_last, 0.0, kLongestFrameSeconds));
-        m_last = now;
-        director->mainLoop(dt);
+        Platform::stepFrame();
+        return true;
     }
 
     bool m_scripted;
     std::function<bool()> m_perFrame;
-    double m_last = 0;
+    double m_start = 0;
+    long m_framesRun = 0;
 };
 }  // namespace
 
