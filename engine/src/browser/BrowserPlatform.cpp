@@ -13,6 +13,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
 #include "engine/net/HttpClient.h"
+#if __has_include("browser/BrowserAudioEngine.h")  // until the page's Web Audio is on this branch
+#include "browser/BrowserAudioEngine.h"
+#define BRICKBOX_WEB_AUDIO 1
+#endif
 
 namespace engine {
 
@@ -39,7 +43,13 @@ public:
         auto g = CanvasGraphics::create(static_cast<int>(design.width), static_cast<int>(design.height));
         if (!g) return false;
         director->setGraphics(std::move(g));
-        AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
+        // A script run records its sound, as a headless one does.
+#ifdef BRICKBOX_WEB_AUDIO
+        if (!m_scripted)
+            AudioEngine::setInstance(std::make_unique<BrowserAudioEngine>());
+        else
+#endif
+            AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
         if (!m_scripted) listenToPage();
         return true;
     }

@@ -1,0 +1,137 @@
+// The browser build (build-web/, from scripts/web.sh --build-only) against the native program
+// (build/app/brickbox): the same scripts give the same dumps and the same pixels.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { dumpDom, launch, outputOf, scriptUrl, serve } from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.join(here, '..', '..');
+const site = process.env.BRICKBOX_WEB_BUILD || path.join(root, 'build-web');
+const native = process.env.BRICKBOX_NATIVE || path.join(root, 'build', 'app', 'brickbox');
+const CLOCK = 1767225600;
+// Nothing answers there, in the page as natively.
+const DEAD = { config: 'http://127.0.0.1:1/rest/config', backup: 'http://127.0.0.1:1/domain.txt' };
+
+// A build that links stand-ins for services it lacks (web/provisional) cannot draw what the native does.
+const standIns = existsSync(path.join(site, 'stand-ins.txt'))
+  ? readFileSync(path.join(site, 'stand-ins.txt'), 'utf8').split('\n').filter(Boolean) : [];
+const parity = { skip: standIns.length ? `the browser build links stand-ins: ${standIns.join(', ')}` : false };
+
+// Only a native headless run that draws with the engine's own renderer can match the page pixel for pixel.
+const softHeadless = readFileSync(path.join(root, 'engine', 'src', 'headless', 'HeadlessPlatform.cpp'), 'utf8')
+  .includes('SoftwareGraphics');
+const pixels = { skip: parity.skip || (!softHeadless && 'the native headless run draws with SDL\'s renderer') };
+
+let scratch;
+let server;
+
+before(async () => {
+  assert.ok(existsSync(path.join(site, 'brickbox.wasm')), `no browser build in ${site} (scripts/web.sh --build-only)`);
+  assert.ok(existsSync(native), `no native program at ${native}`);
+  scratch = mkdtempSync(path.join(tmpdir(), 'brickbox-web-game-'));
+  server = await serve([site]);
+});
+
+after(async () => {
+  if (server) await server.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+let runs = 0;
+// What the native headless program prints for the script, in a fresh data folder.
+function nativeRun(script, services = DEAD) {
+  const dir = path.join(scratch, `run${++runs}`);
+  execFileSync('mkdir', ['-p', dir]);
+  writeFileSync(path.join(dir, 'run.script'), script);
+  return execFileSync(native, ['--headless', '--script', path.join(dir, 'run.script'), '--clock', String(CLOCK),
+    '--data-dir', dir, '--host', 'none', '--config-url', services.config, '--backup-url', services.backup],
+  { maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+}
+
+function pageUrl(script, services = DEAD) {
+  return `${scriptUrl(server.url, script, CLOCK)}&config=${encodeURIComponent(services.config)}` +
+    `&backup=${encodeURIComponent(services.backup)}`;
+}
+
+async function browserRun(script, services = DEAD) {
+  const dom = await dumpDom(pageUrl(script, services), 60000);
+  assert.match(dom, /data-exit="0"/);
+  return outputOf(dom);
+}
+
+// The block game played to game over and on to the chooser and back, a dump every two seconds of it.
+function playedThrough(holdDown, letGo, startAgain) {
+  let script = `wait 1000\ndump\n${holdDown}\n`;
+  for (let i = 0; i < 32; ++i) script += 'frames 120\ndump\n';
+  return `${script}${letGo}\nwait 3000\ndump\n${startAgain}\nwait 1000\ndump\n`;
+}
+
+const cases = [
+  ['keys', playedThrough('key down S', 'key up S', 'key down Space\nframes 2\nkey up Space')],
+  ['touches on the buttons', playedThrough('press down', 'release down', 'tap start')],
+];
+for (const [name, script] of cases) {
+  test(`a block game to game over and the chooser with ${name}: the native dumps, frame for frame`, parity, async () => {
+    const expected = nativeRun(script);
+    assert.match(expected, /^scene 1$/m, 'the native run reaches the chooser');
+    assert.equal(await browserRun(script), expected);
+  });
+}
+
+test('the more-games panel opens with the sample service\'s icons', parity, async () => {
+  const service = spawn('python3', [path.join(root, 'tools', 'config-server', 'serve.py'), '--port', '0'],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  try {
+    let log = '';
+    const base = await new Promise((resolve, reject) => {
+      service.stderr.on('data', (d) => {
+        log += d;
+        const m = log.match(/serving on (http:\/\/\S+)/);
+        if (m) resolve(m[1]);
+      });
+      service.on('exit', () => reject(new Error(`the sample service ended: ${log}`)));
+    });
+    const services = { config: `${base}/rest/config`, backup: `${base}/domain.txt` };
+    const script = 'wait 3000\ntap more\nwait 2000\ndump\n';
+    const expected = nativeRun(script, services);
+    assert.match(expected, /^panel open 5 rows$/m);
+    const before = log.length;
+    assert.equal(await browserRun(script, services), expected);
+    assert.match(log.slice(before), /GET \/icons\/\S+ HTTP\/1\.[01]" 200/);
+  } finally {
+    service.kill();
+  }
+});
+
+test('the page\'s canvas shows the native screenshot of the same frame, pixel for pixel', pixels, async () => {
+  const script = 'wait 1000\nkey down S\nframes 90\nkey up S\nframes 7\nscreenshot /data/shot.png\n';
+  const shot = path.join(scratch, 'shot.png');
+  nativeRun(script.replace('/data/shot.png', shot));
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(pageUrl(script));
+    await page.waitForFunction(() => document.getElementById('brickbox-output').dataset.exit === '0', { timeout: 60000 });
+    const differing = await page.evaluate(async (png) => {
+      const canvas = document.getElementById('canvas');
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const native = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+      native.drawImage(picture, 0, 0);
+      if (picture.width !== canvas.width || picture.height !== canvas.height) return -1;
+      const expected = native.getImageData(0, 0, picture.width, picture.height).data;
+      let count = 0;
+      for (let i = 0; i < expected.length; i += 4)
+        if (expected[i] !== shown[i] || expected[i + 1] !== shown[i + 1] || expected[i + 2] !== shown[i + 2]) ++count;
+      return count;
+    }, readFileSync(shot).toString('base64'));
+    assert.equal(differing, 0);
+  } finally {
+    await browser.close();
+  }
+});
