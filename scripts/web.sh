@@ -16,7 +16,7 @@ while [ $# -gt 0 ]; do
 done
 . web/build-env.sh
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKBOX_WERROR=ON >/dev/null
-cmake --build build-web -j6
+cmake --build build-web -j"${JOBS:-6}"
 [ "$build_only" = 1 ] && exit 0
 
 python3 tools/config-server/serve.py --port 8080 &
