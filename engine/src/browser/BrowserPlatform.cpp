@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
+#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #if __has_include("browser/BrowserAudioEngine.h")  // until the page's Web Audio is on this branch
 #include "browser/BrowserAudioEngine.h"
@@ -103,7 +104,14 @@ private:
             emscripten_force_exit(0);
             return false;
         }
+        Director* director = Director::getInstance();
+        const unsigned drawn = director->getGraphics()->frameCount();
         Platform::stepFrame();
+        // Start-up is measured to this line (scripts/measure-web.sh).
+        if (!m_scripted && director->getRunningScene() != m_shown && director->getGraphics()->frameCount() != drawn) {
+            m_shown = director->getRunningScene();
+            ENGINE_LOG("Page: first frame of a scene presented");
+        }
         return true;
     }
 
@@ -111,6 +119,7 @@ private:
     std::function<bool()> m_perFrame;
     double m_start = 0;
     long m_framesRun = 0;
+    const Scene* m_shown = nullptr;  // the scene whose first presented frame was logged last
 };
 }  // namespace
 
