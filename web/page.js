@@ -99,6 +99,13 @@
         }
         FS.mount(Module.IDBFS, {}, DATA_DIR);
         Module.persist = persister(FS, Module.IDBFS, (line) => win.console.error(line));
+        // The program writes each file whole, to a temporary it then renames: a rename into the data
+        // folder is the moment a file is complete, and the moment to keep it.
+        const rename = FS.rename;
+        FS.rename = (from, to) => {
+          rename(from, to);
+          if (String(to).startsWith(`${DATA_DIR}/`)) Module.persist();
+        };
         Module.addRunDependency('data');
         FS.syncfs(true, (err) => {
           if (err) win.console.error(`data: not read from the browser: ${err}`);

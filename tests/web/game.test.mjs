@@ -135,3 +135,77 @@ test('the page\'s canvas shows the native screenshot of the same frame, pixel fo
     await browser.close();
   }
 });
+
+// A native screenshot of the console a second in, with the block game's best score given.
+function nativeConsole(best, name) {
+  const dir = path.join(scratch, name);
+  execFileSync('mkdir', ['-p', dir]);
+  writeFileSync(path.join(dir, 'HighScore.json'), JSON.stringify({ HighScore: [0, 0, 0, 0, 0, 0, best, 0, 0] }));
+  writeFileSync(path.join(dir, 'run.script'), `wait 1000\nscreenshot ${dir}/shot.png\n`);
+  execFileSync(native, ['--headless', '--script', path.join(dir, 'run.script'), '--clock', String(CLOCK),
+    '--data-dir', dir, '--host', 'none', '--config-url', DEAD.config, '--backup-url', DEAD.backup], { stdio: 'ignore' });
+  return readFileSync(path.join(dir, 'shot.png')).toString('base64');
+}
+
+test('a reload keeps the best score the game saved', pixels, async () => {
+  const BEST = 4321;
+  const [withBest, withNone] = [nativeConsole(BEST, 'best'), nativeConsole(0, 'none')];
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    const game = `${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`;
+    const until = async (done) => {
+      while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+    };
+    // The loading scene's first frame, then the console's.
+    const consoleShown = (from) => until(() =>
+      logged.slice(from).filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+    await page.goto(game);
+    await consoleShown(0);
+    // Another copy of the program stored a best meanwhile; the game's save at game over keeps it.
+    await page.evaluate((best) => window.Module.FS.writeFile('/data/HighScore.json',
+      JSON.stringify({ HighScore: [0, 0, 0, 0, 0, 0, best, 0, 0] })), BEST);
+    const saved = () => page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/HighScore.json');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+        get.onerror = () => resolve(null);
+      };
+    }));
+    await page.keyboard.down('KeyS');  // the pieces drop at once: the board fills
+    await until(() => logged.some((l) => /Current Scene: 0\b/.test(l)));  // the game-over scene
+    await page.keyboard.up('KeyS');
+    await until(async () => (await saved() || '').includes(String(BEST)));
+    const from = logged.length;
+    await page.reload();
+    await consoleShown(from);
+    // The best score's digits: where the two native screenshots differ, the page must show the first.
+    const result = await page.evaluate(async (pngs) => {
+      const pixelsOf = async (png) => {
+        const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+        const c = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+        c.drawImage(picture, 0, 0);
+        return c.getImageData(0, 0, picture.width, picture.height).data;
+      };
+      const [best, none] = [await pixelsOf(pngs[0]), await pixelsOf(pngs[1])];
+      const canvas = document.getElementById('canvas');
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let digits = 0;
+      let differing = 0;
+      for (let i = 0; i < best.length; i += 4) {
+        if (best[i] === none[i] && best[i + 1] === none[i + 1] && best[i + 2] === none[i + 2]) continue;
+        ++digits;
+        if (best[i] !== shown[i] || best[i + 1] !== shown[i + 1] || best[i + 2] !== shown[i + 2]) ++differing;
+      }
+      return { digits, differing };
+    }, [withBest, withNone]);
+    assert.ok(result.digits > 0, 'the best score shows');
+    assert.equal(result.differing, 0);
+  } finally {
+    await browser.close();
+  }
+});
