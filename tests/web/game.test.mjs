@@ -75,6 +75,10 @@ const cases = [
   ['keys', playedThrough('key down S', 'key up S', 'key down Space\nframes 2\nkey up Space')],
   ['touches on the buttons', playedThrough('press down', 'release down', 'tap start')],
 ];
+test('dumps on both sides of a script batch\'s end (600 frames): the native dumps', parity, async () => {
+  const script = 'frames 599\ndump\nframes 1\ndump\nframes 1\ndump\nframes 598\ndump\nframes 2\ndump\n';
+  assert.equal(await browserRun(script), nativeRun(script));
+});
 for (const [name, script] of cases) {
   test(`a block game to game over and the chooser with ${name}: the native dumps, frame for frame`, parity, async () => {
     const expected = nativeRun(script);
