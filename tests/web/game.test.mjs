@@ -20,12 +20,14 @@ const DEAD = { config: 'http://127.0.0.1:1/rest/config', backup: 'http://127.0.0
 // A build that links stand-ins for services it lacks (web/provisional) cannot draw what the native does.
 const standIns = existsSync(path.join(site, 'stand-ins.txt'))
   ? readFileSync(path.join(site, 'stand-ins.txt'), 'utf8').split('\n').filter(Boolean) : [];
-const parity = { skip: standIns.length ? `the browser build links stand-ins: ${standIns.join(', ')}` : false };
+// A guard only: every test waits for what it checks, and one that never comes fails here.
+const GUARD_MS = 300000;
+const parity = { skip: standIns.length ? `the browser build links stand-ins: ${standIns.join(', ')}` : false, timeout: GUARD_MS };
 
 // Only a native headless run that draws with the engine's own renderer can match the page pixel for pixel.
 const softHeadless = readFileSync(path.join(root, 'engine', 'src', 'headless', 'HeadlessPlatform.cpp'), 'utf8')
   .includes('SoftwareGraphics');
-const pixels = { skip: parity.skip || (!softHeadless && 'the native headless run draws with SDL\'s renderer') };
+const pixels = { ...parity, skip: parity.skip || (!softHeadless && 'the native headless run draws with SDL\'s renderer') };
 
 let scratch;
 let server;
@@ -209,6 +211,87 @@ test('a reload keeps the best score the game saved', pixels, async () => {
     }, [withBest, withNone]);
     assert.ok(result.digits > 0, 'the best score shows');
     assert.equal(result.differing, 0);
+  } finally {
+    await browser.close();
+  }
+});
+
+// The pixels that pressing a button changes on the native console, paused so that only the button does:
+// its box on the canvas, and how it looks held and free.
+function buttonLooks(name) {
+  const [held, free] = [`press ${name}`, 'frames 1'].map((hold, i) => {
+    const shot = path.join(scratch, `${name}${i}.png`);
+    nativeRun(`wait 1000\ntap start\nframes 1\n${hold}\nscreenshot ${shot}\n`);
+    return readFileSync(shot).toString('base64');
+  });
+  return { held, free };
+}
+
+// In the page: native pictures (PNG, base64) decoded, compared with the canvas.
+const PAGE_HELPERS = `
+  window.pixelsOf = async (png) => {
+    const picture = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
+    const c = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+    c.drawImage(picture, 0, 0);
+    return c.getImageData(0, 0, picture.width, picture.height);
+  };
+  // Whether a shows what b does on the pixels where the button's two looks differ (boxes may overlap).
+  window.sameIn = (a, b, held, free) => {
+    for (let i = 0; i < a.data.length; i += 4) {
+      if (held.data[i] === free.data[i] && held.data[i + 1] === free.data[i + 1] && held.data[i + 2] === free.data[i + 2]) continue;
+      for (let k = 0; k < 3; ++k) if (a.data[i + k] !== b.data[i + k]) return false;
+    }
+    return true;
+  };
+  window.shown = () => {
+    const canvas = document.getElementById('canvas');
+    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  };`;
+
+test('a phone\'s fingers on two buttons at once, each held until the fingers lift', parity, async () => {
+  const looks = { down: buttonLooks('down'), left: buttonLooks('left') };
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    const until = async (done) => {
+      while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+    };
+    await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+    await page.evaluate(PAGE_HELPERS);
+    await page.keyboard.press('Space');  // paused: only the buttons change
+    // Each button's box on the canvas, and its centre in the page's CSS pixels.
+    const buttons = await page.evaluate(async (looks) => {
+      const out = {};
+      for (const [name, { held, free }] of Object.entries(looks)) {
+        const [a, b] = [await pixelsOf(held), await pixelsOf(free)];
+        const box = { x0: Infinity, y0: Infinity, x1: -1, y1: -1 };
+        for (let i = 0; i < a.data.length; i += 4) {
+          if (a.data[i] === b.data[i] && a.data[i + 1] === b.data[i + 1] && a.data[i + 2] === b.data[i + 2]) continue;
+          const x = (i / 4) % a.width, y = Math.floor(i / 4 / a.width);
+          Object.assign(box, { x0: Math.min(box.x0, x), y0: Math.min(box.y0, y), x1: Math.max(box.x1, x), y1: Math.max(box.y1, y) });
+        }
+        const canvas = document.getElementById('canvas');
+        const r = canvas.getBoundingClientRect();
+        out[name] = { box, x: r.left + ((box.x0 + box.x1) / 2) * r.width / canvas.width, y: r.top + ((box.y0 + box.y1) / 2) * r.height / canvas.height };
+      }
+      return out;
+    }, looks);
+    const looksNow = (name, how) => page.evaluate(async (look, held, free) =>
+      sameIn(shown(), await pixelsOf(look), await pixelsOf(held), await pixelsOf(free)),
+    looks[name][how], looks[name].held, looks[name].free);
+    const session = await page.createCDPSession();
+    const finger = (name, id) => ({ x: buttons[name].x, y: buttons[name].y, id });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger('down', 3)] });
+    await until(() => looksNow('down', 'held'));
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger('down', 3), finger('left', 8)] });
+    await until(() => looksNow('left', 'held'));
+    assert.ok(await looksNow('down', 'held'), 'the first finger still holds down');
+    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await until(async () => await looksNow('down', 'free') && await looksNow('left', 'free'));
   } finally {
     await browser.close();
   }

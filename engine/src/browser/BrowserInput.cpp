@@ -11,11 +11,6 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/Graphics.h"
 
-// The page keeps the data folder in IndexedDB (web/page.js); after the game's own save it must be asked.
-EM_JS(void, brickbox_persist_after_save, (), {
-    if (Module.persist) Module.persist();
-});
-
 // Where the canvas is in the viewport, in CSS pixels: left, top, width, height.
 EM_JS(void, brickbox_canvas_box, (double* box), {
     const r = Module.canvas ? Module.canvas.getBoundingClientRect() : {left : 0, top : 0, width : 0, height : 0};
@@ -92,8 +87,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden && !g_backgrounded) {
         g_backgrounded = true;
         dispatcher()->cancelAllTouches();
-        if (app) app->applicationDidEnterBackground();
-        brickbox_persist_after_save();
+        if (app) app->applicationDidEnterBackground();  // its save reaches IndexedDB as any file does
     } else if (!e->hidden && g_backgrounded) {
         g_backgrounded = false;
         if (app) app->applicationWillEnterForeground();
