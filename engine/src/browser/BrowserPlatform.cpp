@@ -124,7 +124,11 @@ private:
 }  // namespace
 
 std::unique_ptr<PlatformBackend> makeWindowPlatform() { return std::make_unique<BrowserPlatform>(false); }
-std::unique_ptr<PlatformBackend> makeHeadlessPlatform() { return std::make_unique<BrowserPlatform>(true); }
+// The page's build leaves headless/ out (engine/CMakeLists.txt); a test program that links it as well
+// gets that one, and this gives way.
+__attribute__((weak)) std::unique_ptr<PlatformBackend> makeHeadlessPlatform() {
+    return std::make_unique<BrowserPlatform>(true);
+}
 
 bool windowHasDisplay() { return true; }
 
