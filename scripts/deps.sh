@@ -14,6 +14,9 @@ missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
+# The browser tests' driver comes from npm; Debian's npm only where no npm is at hand (a Node from
+# elsewhere brings its own, and Debian's would fight it).
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 [ -z "$missing" ] && exit 0
 echo "Installing:$missing"
 SUDO=""

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds and runs the whole test suite: a plain build, then the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the embedded-JVM tests run in the plain build only); last, the whole
-# program and its fuzz targets are built with clang as well. Warnings in our code are errors here.
+# program and its fuzz targets are built with clang as well, and the browser build is built and tested
+# in headless Chromium. Warnings in our code are errors here.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
@@ -18,4 +19,8 @@ cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --no-tests=error --output-on-failure -j"$JOBS" --timeout 600
 sh scripts/fuzz.sh build
-echo "All tests passed (plain and sanitizer builds); the clang build builds."
+
+# The browser build, then its tests in headless Chromium against the plain build's program.
+bash scripts/web.sh --build-only
+(. web/build-env.sh && cd tests/web && npm ci --no-audit --no-fund && npm test)
+echo "All tests passed (plain, sanitizer and browser builds); the clang build builds."

@@ -8,6 +8,9 @@
   const MAX_SCRIPT_BYTES = 1 << 20;
   const DATA_DIR = '/data';
   const SCRIPT_PATH = '/run.script';
+  // The configuration and backup-link addresses a page may be given (a test's local service): http(s) only.
+  const MAX_URL_CHARS = 2048;
+  const URL_OPTIONS = { config: '--config-url', backup: '--backup-url' };
 
   // { script: text or null, clock: seconds, errors: lines }; a bad value is named and replaced.
   function readQuery(search) {
@@ -24,12 +27,20 @@
       if (/^[0-9]{1,15}(\.[0-9]{1,9})?$/.test(clockText)) clock = Number(clockText);
       else errors.push(`clock: not a number of seconds: ${clockText.slice(0, 40)}`);
     }
-    return { script, clock, errors };
+    const urls = {};
+    for (const name of Object.keys(URL_OPTIONS)) {
+      const url = query.get(name);
+      if (url === null) continue;
+      if (url.length <= MAX_URL_CHARS && /^https?:\/\/[^\s]+$/.test(url)) urls[name] = url;
+      else errors.push(`${name}: not an http(s) address of at most ${MAX_URL_CHARS} characters, not used`);
+    }
+    return { script, clock, urls, errors };
   }
 
   // A script runs as the headless program runs it; without one it is the game.
   function programArguments(q) {
     const args = ['--data-dir', DATA_DIR];
+    for (const [name, url] of Object.entries(q.urls || {})) args.push(URL_OPTIONS[name], url);
     if (q.script !== null) args.unshift('--headless', '--script', SCRIPT_PATH, '--clock', String(q.clock));
     return args;
   }
@@ -88,6 +99,13 @@
         }
         FS.mount(Module.IDBFS, {}, DATA_DIR);
         Module.persist = persister(FS, Module.IDBFS, (line) => win.console.error(line));
+        // The program writes each file whole, to a temporary it then renames: a rename into the data
+        // folder is the moment a file is complete, and the moment to keep it.
+        const rename = FS.rename;
+        FS.rename = (from, to) => {
+          rename(from, to);
+          if (String(to).startsWith(`${DATA_DIR}/`)) Module.persist();
+        };
         Module.addRunDependency('data');
         FS.syncfs(true, (err) => {
           if (err) win.console.error(`data: not read from the browser: ${err}`);
@@ -105,5 +123,5 @@
   }
 
   root.BrickboxPage = { start };
-  if (typeof module === 'object' && module.exports) module.exports = { readQuery, programArguments, persister, MAX_SCRIPT_BYTES, DEFAULT_CLOCK };
+  if (typeof module === 'object' && module.exports) module.exports = { readQuery, programArguments, persister, MAX_SCRIPT_BYTES, MAX_URL_CHARS, DEFAULT_CLOCK };
 })(typeof window === 'object' ? window : globalThis);

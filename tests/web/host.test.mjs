@@ -5,7 +5,7 @@ import { test } from 'node:test';
 
 const require = createRequire(import.meta.url);
 const { createHost } = require('../../web/host.js');
-const { readQuery, programArguments, MAX_SCRIPT_BYTES, DEFAULT_CLOCK } = require('../../web/page.js');
+const { readQuery, programArguments, MAX_SCRIPT_BYTES, MAX_URL_CHARS, DEFAULT_CLOCK } = require('../../web/page.js');
 
 // A window that records what is logged and opened; popups: whether window.open succeeds.
 function fakeWindow({ popups = true, storage = new Map() } = {}) {
@@ -100,4 +100,21 @@ test('the address names a script and a clock; bad values are named and replaced'
   assert.deepEqual(programArguments(readQuery('?script=dump&clock=5')),
     ['--headless', '--script', '/run.script', '--clock', '5', '--data-dir', '/data']);
   assert.deepEqual(programArguments(readQuery('')), ['--data-dir', '/data']);
+});
+
+test('the service addresses the page is given: http(s) only, at most MAX_URL_CHARS characters', () => {
+  const longest = 'http://127.0.0.1:1/' + 'a'.repeat(MAX_URL_CHARS - 19);
+  const cases = [
+    [`?config=${encodeURIComponent('http://127.0.0.1:9/rest/config')}`, ['--config-url', 'http://127.0.0.1:9/rest/config'], 0],
+    [`?backup=${encodeURIComponent('https://x.test/d.txt')}`, ['--backup-url', 'https://x.test/d.txt'], 0],
+    [`?config=${encodeURIComponent(longest)}`, ['--config-url', longest], 0],
+    [`?config=${encodeURIComponent(longest + 'a')}`, [], 1],
+    ['?config=javascript:alert(1)', [], 1],
+    ['?backup=file:///etc/passwd', [], 1],
+  ];
+  for (const [search, extra, errors] of cases) {
+    const q = readQuery(search);
+    assert.deepEqual(programArguments(q), ['--data-dir', '/data', ...extra], search.slice(0, 60));
+    assert.equal(q.errors.length, errors, search.slice(0, 60));
+  }
 });

@@ -9,7 +9,8 @@ GET /domain.txt               documents/backup.json
 GET /icons/NAME          icons/NAME
 
 The documents are data files beside this script; "{base}" in them stands for this server's own
-address, so the icons are found on whatever port it runs. Python's standard library only.
+address, so the icons are found on whatever port it runs. Every answer allows any origin, so the
+browser build served from another port may read it. Python's standard library only.
 """
 import argparse
 import os
@@ -44,8 +45,19 @@ class Handler(BaseHTTPRequestHandler):
                 return
         self.answer(404, "text/plain", b"not found\n")
 
+    # A browser asks before a request it may not send unasked; the answer allows what the program sends.
+    def do_OPTIONS(self):
+        self.send_response(204)
+        self.send_header("Access-Control-Allow-Origin", "*")
+        self.send_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS")
+        self.send_header("Access-Control-Allow-Headers", "Content-Type")
+        self.send_header("Access-Control-Max-Age", "600")
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
     def answer(self, status, content_type, body):
         self.send_response(status)
+        self.send_header("Access-Control-Allow-Origin", "*")
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()

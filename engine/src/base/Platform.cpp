@@ -45,7 +45,7 @@ bool Platform::start(const PlatformOptions& o) {
     s.quit = false;
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(o.designSize.width, o.designSize.height);
-    std::unique_ptr<PlatformBackend> backend = o.headless ? makeHeadlessPlatform() : makeSdlPlatform();
+    std::unique_ptr<PlatformBackend> backend = o.headless ? makeHeadlessPlatform() : makeWindowPlatform();
     if (!backend->start(o) || !director->getGraphics()) {
         backend->shutdown();
         return false;
@@ -64,7 +64,7 @@ void Platform::shutdown() {
 
 bool Platform::isHeadless() { return state().backend && state().backend->isHeadless(); }
 
-bool Platform::hasDisplay() { return sdlHasDisplay(); }
+bool Platform::hasDisplay() { return windowHasDisplay(); }
 
 void Platform::stepFrame() {
     InputJournal* journal = InputJournal::getInstance();

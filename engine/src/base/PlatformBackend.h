@@ -25,9 +25,10 @@ public:
     virtual bool toggleFullscreen() { return false; }
 };
 
-std::unique_ptr<PlatformBackend> makeSdlPlatform();
+// The build's window backend (sdl/ on the desktop, browser/ in the page) and its headless one.
+std::unique_ptr<PlatformBackend> makeWindowPlatform();
 std::unique_ptr<PlatformBackend> makeHeadlessPlatform();
-// Whether the SDL backend can open a window here.
-bool sdlHasDisplay();
+// Whether the window backend can show anything here.
+bool windowHasDisplay();
 
 }  // namespace engine

@@ -270,9 +270,9 @@ public:
 };
 }  // namespace
 
-std::unique_ptr<PlatformBackend> makeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<PlatformBackend> makeWindowPlatform() { return std::make_unique<SdlPlatform>(); }
 
-bool sdlHasDisplay() {
+bool windowHasDisplay() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(display && *display) && !(wayland && *wayland)) return false;

@@ -1,0 +1,98 @@
+// The program in the page (web/page.js hands it its command line): the game on the page's canvas, or a
+// script run as the headless program runs it, its output returned to the page as it ends.
+#include <emscripten.h>
+
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "BuildSettings.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "console/CGeneralManager.h"
+#include "console/DesignSize.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Platform.h"
+#include "engine/core/Log.h"
+#include "engine/jni/JniAccess.h"
+#include "engine/store/SettingsStore.h"
+#include "promo/Context.h"
+#include "promo/GameApplication.h"
+
+namespace {
+constexpr int kUsageError = 2;
+// The page's preloaded resources (--preload-file) and where the page keeps the data folder.
+constexpr const char* kResources = "/resources/";
+
+// The page learns how the run ended from the exit (web/page.js: data-exit on the output).
+[[noreturn]] void End(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    emscripten_force_exit(status);
+    __builtin_unreachable();
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::cerr << "brickbox: " << message << "\n";
+    End(kUsageError);
+}
+
+// The program's teardown, then the page learns the status.
+[[noreturn]] void Finish(GameApplication& app, int status) {
+    app.applicationWillTerminate();
+    engine::Platform::shutdown();
+    engine::SettingsStore::destroyInstance();
+    End(status);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = ParseOptions(argc, argv, error);
+    if (!options) Fail(error);
+    // The runner reads the script for as long as the page runs. Its frames come from the page's loop, a
+    // frame at a time as in a window, where a script's end does not end the run: a quit after its last
+    // line ends it as the headless program's end of script does.
+    static std::istringstream script;
+    if (!options->script.empty()) {
+        std::ifstream file(options->script, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (!file) Fail("cannot read the script " + options->script);
+        std::istringstream whole(text.str());
+        error = CheckScript(whole);
+        if (!error.empty()) Fail(error);
+        script.str(text.str() + "\nquit\n");
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({kResources});
+    if (options->dataDir.empty()) Fail("no data folder given (--data-dir DIR)");
+    files->setWritablePath(options->dataDir);
+    if (!options->selector.empty())
+        engine::SettingsStore::getInstance()->setBoolForKey(SettingKey::SELECTOR, options->selector == "on");
+    if (!options->configUrl.empty()) Context::configUrl = options->configUrl;
+    if (!options->backupUrl.empty()) Context::backupUrl = options->backupUrl;
+    if (!engine::JniAccess::isAvailable()) ENGINE_LOG("Host: the page has no host; host calls answer their defaults");
+
+    engine::PlatformOptions platform;
+    platform.designSize = engine::Size(kDesignWidth, kDesignHeight);
+    platform.headless = options->headless;
+    platform.clockStartSeconds = options->clock      ? *options->clock
+                                 : options->headless ? kHeadlessClockStart
+                                                     : static_cast<double>(std::time(nullptr));
+    engine::Log::write("main", "brickbox %s starting in the page", build::kVersion);
+    static GameApplication app;  // lives on while the page's timers run the frames
+    app.initGLContextAttrs();
+    if (!engine::Platform::start(platform)) Fail("cannot start the graphics");
+    app.applicationDidFinishLaunching();
+
+    static ScriptRunner runner(std::cout, script);
+    engine::Platform::runWindowLoop([] {
+        const engine::FrameGate gate = runner.beforeFrame();
+        if (gate == engine::FrameGate::Stop) Finish(app, runner.status());
+        return gate;
+    });
+    return 0;  // not reached: the loop hands the thread to the page
+}

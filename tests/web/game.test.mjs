@@ -1,0 +1,291 @@
+// The browser build (build-web/, from scripts/web.sh --build-only) against the native program
+// (build/app/brickbox): the same scripts give the same dumps and the same pixels.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { dumpDom, launch, outputOf, scriptUrl, serve } from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.join(here, '..', '..');
+const site = process.env.BRICKBOX_WEB_BUILD || path.join(root, 'build-web');
+const native = process.env.BRICKBOX_NATIVE || path.join(root, 'build', 'app', 'brickbox');
+const CLOCK = 1767225600;
+// Nothing answers there, in the page as natively.
+const DEAD = { config: 'http://127.0.0.1:1/rest/config', backup: 'http://127.0.0.1:1/domain.txt' };
+
+// A guard only: every test waits for what it checks, and one that never comes fails here.
+const GUARD_MS = 300000;
+const parity = { timeout: GUARD_MS };
+const pixels = parity;
+
+let scratch;
+let server;
+
+before(async () => {
+  assert.ok(existsSync(path.join(site, 'brickbox.wasm')), `no browser build in ${site} (scripts/web.sh --build-only)`);
+  assert.ok(existsSync(native), `no native program at ${native}`);
+  scratch = mkdtempSync(path.join(tmpdir(), 'brickbox-web-game-'));
+  server = await serve([site]);
+});
+
+after(async () => {
+  if (server) await server.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+let runs = 0;
+// What the native headless program prints for the script, in a fresh data folder.
+function nativeRun(script, services = DEAD) {
+  const dir = path.join(scratch, `run${++runs}`);
+  execFileSync('mkdir', ['-p', dir]);
+  writeFileSync(path.join(dir, 'run.script'), script);
+  return execFileSync(native, ['--headless', '--script', path.join(dir, 'run.script'), '--clock', String(CLOCK),
+    '--data-dir', dir, '--host', 'none', '--config-url', services.config, '--backup-url', services.backup],
+  { maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+}
+
+function pageUrl(script, services = DEAD) {
+  return `${scriptUrl(server.url, script, CLOCK)}&config=${encodeURIComponent(services.config)}` +
+    `&backup=${encodeURIComponent(services.backup)}`;
+}
+
+async function browserRun(script, services = DEAD) {
+  const dom = await dumpDom(pageUrl(script, services), 60000);
+  assert.match(dom, /data-exit="0"/);
+  return outputOf(dom);
+}
+
+// The block game played to game over and on to the chooser and back, a dump every two seconds of it.
+function playedThrough(holdDown, letGo, startAgain) {
+  let script = `wait 1000\ndump\n${holdDown}\n`;
+  for (let i = 0; i < 32; ++i) script += 'frames 120\ndump\n';
+  return `${script}${letGo}\nwait 3000\ndump\n${startAgain}\nwait 1000\ndump\n`;
+}
+
+const cases = [
+  ['keys', playedThrough('key down S', 'key up S', 'key down Space\nframes 2\nkey up Space')],
+  ['touches on the buttons', playedThrough('press down', 'release down', 'tap start')],
+];
+test('dumps on both sides of a script batch\'s end (600 frames): the native dumps', parity, async () => {
+  const script = 'frames 599\ndump\nframes 1\ndump\nframes 1\ndump\nframes 598\ndump\nframes 2\ndump\n';
+  assert.equal(await browserRun(script), nativeRun(script));
+});
+for (const [name, script] of cases) {
+  test(`a block game to game over and the chooser with ${name}: the native dumps, frame for frame`, parity, async () => {
+    const expected = nativeRun(script);
+    assert.match(expected, /^scene 1$/m, 'the native run reaches the chooser');
+    assert.equal(await browserRun(script), expected);
+  });
+}
+
+test('the more-games panel opens with the sample service\'s icons', parity, async () => {
+  const service = spawn('python3', [path.join(root, 'tools', 'config-server', 'serve.py'), '--port', '0'],
+    { stdio: ['ignore', 'ignore', 'pipe'] });
+  try {
+    let log = '';
+    const base = await new Promise((resolve, reject) => {
+      service.stderr.on('data', (d) => {
+        log += d;
+        const m = log.match(/serving on (http:\/\/\S+)/);
+        if (m) resolve(m[1]);
+      });
+      service.on('exit', () => reject(new Error(`the sample service ended: ${log}`)));
+    });
+    const services = { config: `${base}/rest/config`, backup: `${base}/domain.txt` };
+    const script = 'wait 3000\ntap more\nwait 2000\ndump\n';
+    const expected = nativeRun(script, services);
+    assert.match(expected, /^panel open 5 rows$/m);
+    const before = log.length;
+    assert.equal(await browserRun(script, services), expected);
+    assert.match(log.slice(before), /GET \/icons\/\S+ HTTP\/1\.[01]" 200/);
+  } finally {
+    service.kill();
+  }
+});
+
+test('the page\'s canvas shows the native screenshot of the same frame, pixel for pixel', pixels, async () => {
+  const script = 'wait 1000\nkey down S\nframes 90\nkey up S\nframes 7\nscreenshot /data/shot.png\n';
+  const shot = path.join(scratch, 'shot.png');
+  nativeRun(script.replace('/data/shot.png', shot));
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(pageUrl(script));
+    await page.waitForFunction(() => document.getElementById('brickbox-output').dataset.exit === '0', { timeout: 60000 });
+    const differing = await page.evaluate(async (png) => {
+      const canvas = document.getElementById('canvas');
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const native = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+      native.drawImage(picture, 0, 0);
+      if (picture.width !== canvas.width || picture.height !== canvas.height) return -1;
+      const expected = native.getImageData(0, 0, picture.width, picture.height).data;
+      let count = 0;
+      for (let i = 0; i < expected.length; i += 4)
+        if (expected[i] !== shown[i] || expected[i + 1] !== shown[i + 1] || expected[i + 2] !== shown[i + 2]) ++count;
+      return count;
+    }, readFileSync(shot).toString('base64'));
+    assert.equal(differing, 0);
+  } finally {
+    await browser.close();
+  }
+});
+
+// A native screenshot of the console a second in, with the block game's best score given.
+function nativeConsole(best, name) {
+  const dir = path.join(scratch, name);
+  execFileSync('mkdir', ['-p', dir]);
+  writeFileSync(path.join(dir, 'HighScore.json'), JSON.stringify({ HighScore: [0, 0, 0, 0, 0, 0, best, 0, 0] }));
+  writeFileSync(path.join(dir, 'run.script'), `wait 1000\nscreenshot ${dir}/shot.png\n`);
+  execFileSync(native, ['--headless', '--script', path.join(dir, 'run.script'), '--clock', String(CLOCK),
+    '--data-dir', dir, '--host', 'none', '--config-url', DEAD.config, '--backup-url', DEAD.backup], { stdio: 'ignore' });
+  return readFileSync(path.join(dir, 'shot.png')).toString('base64');
+}
+
+test('a reload keeps the best score the game saved', pixels, async () => {
+  const BEST = 4321;
+  const [withBest, withNone] = [nativeConsole(BEST, 'best'), nativeConsole(0, 'none')];
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    const game = `${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`;
+    const until = async (done) => {
+      while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+    };
+    // The loading scene's first frame, then the console's.
+    const consoleShown = (from) => until(() =>
+      logged.slice(from).filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+    await page.goto(game);
+    await consoleShown(0);
+    // Another copy of the program stored a best meanwhile; the game's save at game over keeps it.
+    await page.evaluate((best) => window.Module.FS.writeFile('/data/HighScore.json',
+      JSON.stringify({ HighScore: [0, 0, 0, 0, 0, 0, best, 0, 0] })), BEST);
+    const saved = () => page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/HighScore.json');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+        get.onerror = () => resolve(null);
+      };
+    }));
+    await page.keyboard.down('KeyS');  // the pieces drop at once: the board fills
+    await until(() => logged.some((l) => /Current Scene: 0\b/.test(l)));  // the game-over scene
+    await page.keyboard.up('KeyS');
+    await until(async () => (await saved() || '').includes(String(BEST)));
+    const from = logged.length;
+    await page.reload();
+    await consoleShown(from);
+    // The best score's digits: where the two native screenshots differ, the page must show the first.
+    const result = await page.evaluate(async (pngs) => {
+      const pixelsOf = async (png) => {
+        const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+        const c = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+        c.drawImage(picture, 0, 0);
+        return c.getImageData(0, 0, picture.width, picture.height).data;
+      };
+      const [best, none] = [await pixelsOf(pngs[0]), await pixelsOf(pngs[1])];
+      const canvas = document.getElementById('canvas');
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let digits = 0;
+      let differing = 0;
+      for (let i = 0; i < best.length; i += 4) {
+        if (best[i] === none[i] && best[i + 1] === none[i + 1] && best[i + 2] === none[i + 2]) continue;
+        ++digits;
+        if (best[i] !== shown[i] || best[i + 1] !== shown[i + 1] || best[i + 2] !== shown[i + 2]) ++differing;
+      }
+      return { digits, differing };
+    }, [withBest, withNone]);
+    assert.ok(result.digits > 0, 'the best score shows');
+    assert.equal(result.differing, 0);
+  } finally {
+    await browser.close();
+  }
+});
+
+// The pixels that pressing a button changes on the native console, paused so that only the button does:
+// its box on the canvas, and how it looks held and free.
+function buttonLooks(name) {
+  const [held, free] = [`press ${name}`, 'frames 1'].map((hold, i) => {
+    const shot = path.join(scratch, `${name}${i}.png`);
+    nativeRun(`wait 1000\ntap start\nframes 1\n${hold}\nscreenshot ${shot}\n`);
+    return readFileSync(shot).toString('base64');
+  });
+  return { held, free };
+}
+
+// In the page: native pictures (PNG, base64) decoded, compared with the canvas.
+const PAGE_HELPERS = `
+  window.pixelsOf = async (png) => {
+    const picture = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
+    const c = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+    c.drawImage(picture, 0, 0);
+    return c.getImageData(0, 0, picture.width, picture.height);
+  };
+  // Whether a shows what b does on the pixels where the button's two looks differ (boxes may overlap).
+  window.sameIn = (a, b, held, free) => {
+    for (let i = 0; i < a.data.length; i += 4) {
+      if (held.data[i] === free.data[i] && held.data[i + 1] === free.data[i + 1] && held.data[i + 2] === free.data[i + 2]) continue;
+      for (let k = 0; k < 3; ++k) if (a.data[i + k] !== b.data[i + k]) return false;
+    }
+    return true;
+  };
+  window.shown = () => {
+    const canvas = document.getElementById('canvas');
+    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  };`;
+
+test('a phone\'s fingers on two buttons at once, each held until the fingers lift', parity, async () => {
+  const looks = { down: buttonLooks('down'), left: buttonLooks('left') };
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    const until = async (done) => {
+      while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+    };
+    await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+    await page.evaluate(PAGE_HELPERS);
+    await page.keyboard.press('Space');  // paused: only the buttons change
+    // Each button's box on the canvas, and its centre in the page's CSS pixels.
+    const buttons = await page.evaluate(async (looks) => {
+      const out = {};
+      for (const [name, { held, free }] of Object.entries(looks)) {
+        const [a, b] = [await pixelsOf(held), await pixelsOf(free)];
+        const box = { x0: Infinity, y0: Infinity, x1: -1, y1: -1 };
+        for (let i = 0; i < a.data.length; i += 4) {
+          if (a.data[i] === b.data[i] && a.data[i + 1] === b.data[i + 1] && a.data[i + 2] === b.data[i + 2]) continue;
+          const x = (i / 4) % a.width, y = Math.floor(i / 4 / a.width);
+          Object.assign(box, { x0: Math.min(box.x0, x), y0: Math.min(box.y0, y), x1: Math.max(box.x1, x), y1: Math.max(box.y1, y) });
+        }
+        const canvas = document.getElementById('canvas');
+        const r = canvas.getBoundingClientRect();
+        out[name] = { box, x: r.left + ((box.x0 + box.x1) / 2) * r.width / canvas.width, y: r.top + ((box.y0 + box.y1) / 2) * r.height / canvas.height };
+      }
+      return out;
+    }, looks);
+    const looksNow = (name, how) => page.evaluate(async (look, held, free) =>
+      sameIn(shown(), await pixelsOf(look), await pixelsOf(held), await pixelsOf(free)),
+    looks[name][how], looks[name].held, looks[name].free);
+    const session = await page.createCDPSession();
+    const finger = (name, id) => ({ x: buttons[name].x, y: buttons[name].y, id });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger('down', 3)] });
+    await until(() => looksNow('down', 'held'));
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger('down', 3), finger('left', 8)] });
+    await until(() => looksNow('left', 'held'));
+    assert.ok(await looksNow('down', 'held'), 'the first finger still holds down');
+    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await until(async () => await looksNow('down', 'free') && await looksNow('left', 'free'));
+  } finally {
+    await browser.close();
+  }
+});
