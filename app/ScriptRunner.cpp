@@ -75,7 +75,6 @@ bool NeedsConsole(const ScriptCommand& c) {
     }
 }
 
-constexpr int kHandOverFrames = engine::kFramesPerSecond * 120;
 }  // namespace
 
 bool AwaitingReplies() {
@@ -212,7 +211,7 @@ bool ScriptRunner::runDueCommands() {
             return false;
         }
         // Commands for the console wait (frames run) until the start-up chain has handed over to it.
-        if (NeedsConsole(*m_next) && !FindConsole() && m_consoleWaitFrames < kHandOverFrames) {
+        if (NeedsConsole(*m_next) && !FindConsole() && m_consoleWaitFrames < kHandOverFrameLimit) {
             m_waitingForConsole = true;
             return true;
         }

@@ -9,6 +9,7 @@
 
 #include "app/Script.h"
 #include "engine/base/Platform.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Geometry.h"
 
 // Whether the next frame must wait for the network: replies of requests in flight (each bounded by the
@@ -16,6 +17,10 @@
 // its journal. So the frame clock stands still while the network works, and what a run shows never
 // depends on how fast a server answers.
 bool AwaitingReplies();
+
+// How long the program waits for the start-up chain to hand over to the console: a chain bounded by its
+// time-outs ends well before.
+inline constexpr int kHandOverFrameLimit = engine::kFramesPerSecond * 120;
 
 // One headless frame, once no reply is awaited.
 void StepHeadlessFrame();

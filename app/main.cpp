@@ -32,8 +32,6 @@
 
 namespace {
 constexpr int kUsageError = 2;
-// A start-up chain bounded by its time-outs ends well before.
-constexpr int kHandOverFrameLimit = engine::kFramesPerSecond * 120;
 
 int Fail(const std::string& message) {
     std::cerr << "brickbox: " << message << "\n";
