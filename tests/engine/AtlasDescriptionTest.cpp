@@ -31,6 +31,24 @@ std::string atlas(const std::string& frames) {
 
 const std::string kGoodFrame = frameEntry("black.png", "<string>{{2,4},{8,8}}</string>", "<false/>");
 
+// What both formats' two-frame sample holds: a plain frame and a rotated one with an offset.
+void ExpectTheSampleFrames(const AtlasDescription& parsed) {
+    EXPECT_EQ(parsed.textureFileName, "brick_retro.bbx");
+    ASSERT_EQ(parsed.frames.size(), 2u);
+    const auto& plain = parsed.frames[0];
+    EXPECT_EQ(plain.name, "black.png");
+    EXPECT_EQ(plain.rect.origin, engine::Vec2(2, 4));
+    EXPECT_EQ(plain.rect.size, engine::Size(8, 8));
+    EXPECT_FALSE(plain.rotated);
+    const auto& rotated = parsed.frames[1];
+    EXPECT_EQ(rotated.name, "btn_left.png");
+    EXPECT_EQ(rotated.rect.origin, engine::Vec2(12, 0));
+    EXPECT_EQ(rotated.rect.size, engine::Size(20, 30));
+    EXPECT_TRUE(rotated.rotated);
+    EXPECT_EQ(rotated.offset, engine::Vec2(-1.5f, 2));
+    EXPECT_EQ(rotated.sourceSize, engine::Size(24, 32));
+}
+
 class AtlasDescriptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,22 +68,7 @@ TEST_F(AtlasDescriptionTest, ReadsPlainAndRotatedFrames) {
                                       "<string>{-1.5,2}</string>", "<string>{24,32}</string>")),
         "test.plist");
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->textureFileName, "brick_retro.bbx");
-    ASSERT_EQ(parsed->frames.size(), 2u);
-
-    const auto& plain = parsed->frames[0];
-    EXPECT_EQ(plain.name, "black.png");
-    EXPECT_EQ(plain.rect.origin, engine::Vec2(2, 4));
-    EXPECT_EQ(plain.rect.size, engine::Size(8, 8));
-    EXPECT_FALSE(plain.rotated);
-
-    const auto& rotated = parsed->frames[1];
-    EXPECT_EQ(rotated.name, "btn_left.png");
-    EXPECT_EQ(rotated.rect.origin, engine::Vec2(12, 0));
-    EXPECT_EQ(rotated.rect.size, engine::Size(20, 30));
-    EXPECT_TRUE(rotated.rotated);
-    EXPECT_EQ(rotated.offset, engine::Vec2(-1.5f, 2));
-    EXPECT_EQ(rotated.sourceSize, engine::Size(24, 32));
+    ExpectTheSampleFrames(*parsed);
     EXPECT_TRUE(m_log.empty());
 }
 
@@ -138,19 +141,7 @@ TEST_F(AtlasDescriptionTest, JsonReadsPlainAndRotatedFrames) {
         jsonAtlas(kGoodJsonFrame + ", " + jsonEntry("btn_left.png", "[12, 0, 20, 30]", "true", "[-1.5, 2]", "[24, 32]")),
         "test.json");
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->textureFileName, "brick_retro.bbx");
-    ASSERT_EQ(parsed->frames.size(), 2u);
-    EXPECT_EQ(parsed->frames[0].name, "black.png");
-    EXPECT_EQ(parsed->frames[0].rect.origin, engine::Vec2(2, 4));
-    EXPECT_EQ(parsed->frames[0].rect.size, engine::Size(8, 8));
-    EXPECT_FALSE(parsed->frames[0].rotated);
-    const auto& rotated = parsed->frames[1];
-    EXPECT_EQ(rotated.name, "btn_left.png");
-    EXPECT_EQ(rotated.rect.origin, engine::Vec2(12, 0));
-    EXPECT_EQ(rotated.rect.size, engine::Size(20, 30));
-    EXPECT_TRUE(rotated.rotated);
-    EXPECT_EQ(rotated.offset, engine::Vec2(-1.5f, 2));
-    EXPECT_EQ(rotated.sourceSize, engine::Size(24, 32));
+    ExpectTheSampleFrames(*parsed);
     EXPECT_TRUE(m_log.empty());
 }
 

@@ -100,10 +100,7 @@ std::string readAtlas(const tinyxml2::XMLDocument& doc, const std::string& name,
         frame.name = std::string(textOf(key));
         const XMLElement* value = key->NextSiblingElement();
         std::string problem = named(value, "dict") ? readFrame(value, frame) : "not a dict";
-        if (problem.empty())
-            atlas.frames.push_back(std::move(frame));
-        else
-            ENGINE_LOG("Atlas %s: frame %s skipped (%s)", name.c_str(), frame.name.c_str(), problem.c_str());
+        keepAtlasFrame(atlas, std::move(frame), problem, name);
     }
     return {};
 }

@@ -1,6 +1,9 @@
 #include "assets/AtlasFrame.h"
 
 #include <cmath>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -15,6 +18,14 @@ std::string makeAtlasFrame(const float r[4], const float offset[2], const float 
     frame.offset = Vec2(offset[0], offset[1]);
     frame.sourceSize = Size(source[0], source[1]);
     return {};
+}
+
+void keepAtlasFrame(AtlasDescription& atlas, AtlasDescription::Frame&& frame, const std::string& problem,
+                    const std::string& atlasName) {
+    if (problem.empty())
+        atlas.frames.push_back(std::move(frame));
+    else
+        ENGINE_LOG("Atlas %s: frame %s skipped (%s)", atlasName.c_str(), frame.name.c_str(), problem.c_str());
 }
 
 }  // namespace engine

@@ -17,4 +17,8 @@ bool isAtlasCoordinate(double value);
 std::string makeAtlasFrame(const float rect[4], const float offset[2], const float sourceSize[2], bool rotated,
                            AtlasDescription::Frame& frame);
 
+// Adds the frame to the atlas when problem is empty; else skips it with one log line naming it.
+void keepAtlasFrame(AtlasDescription& atlas, AtlasDescription::Frame&& frame, const std::string& problem,
+                    const std::string& atlasName);
+
 }  // namespace engine

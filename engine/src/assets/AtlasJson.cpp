@@ -56,10 +56,7 @@ std::string readAtlas(const rapidjson::Document& doc, const std::string& name, A
         AtlasDescription::Frame frame;
         frame.name.assign(member.name.GetString(), member.name.GetStringLength());
         std::string problem = readFrame(member.value, frame);
-        if (problem.empty())
-            atlas.frames.push_back(std::move(frame));
-        else
-            ENGINE_LOG("Atlas %s: frame %s skipped (%s)", name.c_str(), frame.name.c_str(), problem.c_str());
+        keepAtlasFrame(atlas, std::move(frame), problem, name);
     }
     return {};
 }
