@@ -73,9 +73,12 @@ void SessionRecorder::record(const engine::JournalEntry& e) {
         case K::Focus: line(e.down ? "focus gained" : "focus lost"); return;
         case K::Background: line("background"); return;
         case K::Foreground: line("foreground"); return;
-        case K::HostAnswer:
-            line("host " + EscapeWord(e.text) + (e.answer.empty() ? "" : " " + EscapeWord(e.answer)));
+        case K::HostAnswer: {
+            std::string text = "host " + EscapeWord(e.text);
+            if (!e.answer.empty()) text.append(" ").append(EscapeWord(e.answer));
+            line(text);
             return;
+        }
         case K::Command: line(e.text); return;
         case K::Skip: line("# " + std::to_string(e.count) + " frames dropped after a stall"); return;
         case K::Reply: {

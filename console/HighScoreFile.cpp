@@ -123,11 +123,10 @@ std::string Compose(rapidjson::Document& doc, const std::vector<int32_t>& scores
     if (!doc.IsObject()) doc.SetObject();
     rapidjson::Value array(rapidjson::kArrayType);
     for (int32_t score : scores) array.PushBack(score, doc.GetAllocator());
-    auto it = doc.FindMember("HighScore");
-    if (it == doc.MemberEnd())
-        doc.AddMember("HighScore", array, doc.GetAllocator());
+    if (doc.HasMember("HighScore"))
+        doc["HighScore"] = array;
     else
-        it->value = array;
+        doc.AddMember("HighScore", array, doc.GetAllocator());
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);

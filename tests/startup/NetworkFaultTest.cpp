@@ -251,7 +251,10 @@ namespace {
 
 std::string Games(size_t count, const std::function<std::string(size_t)>& game) {
     std::string list;
-    for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + game(i);
+    for (size_t i = 0; i < count; ++i) {
+        if (i) list += ',';
+        list += game(i);
+    }
     return R"({"moreGame":[)" + list + "]}";
 }
 
