@@ -87,6 +87,8 @@ TEST(ScriptReader, AJournalsLinesAreBoundedAndCheckedLikeAnyOther) {
         {Reply(3, 4), 0, "script line 3: the script ends inside a reply's body"},
         {Reply(3, 6) + "dump\n", 0, "script line 3: a reply's body line expected: dump"},
         {"reply now 0 failed 3 u\nbody eHh\n", 0, "script line 2: a body line that does not fit its reply: body eHh"},
+        {"reply now 0 failed 4 u\nbody eA==eHh4\n", 0,
+         "script line 2: a body line that does not fit its reply: body eA==eHh4"},  // padding mid-line
     };
     for (const Case& c : cases) {
         const Read r = ReadAll(c.text);

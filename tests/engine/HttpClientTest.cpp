@@ -7,6 +7,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/core/FrameRate.h"
+#include "engine/input/InputJournal.h"
 #include "engine/net/HttpClient.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -182,6 +183,29 @@ TEST_F(HttpClientTest, OutcomesOfDifficultServers) {
         EXPECT_EQ(records[i].thread, mainThread);
     }
     EXPECT_EQ(client->pendingCount(), 0u);
+}
+
+// A replay's replies come in the order the requests went out: two in flight to one address, the
+// first recorded reply is the older one's.
+TEST_F(HttpClientTest, ARecordedReplyGoesToTheOldestRequestInFlightToItsAddress) {
+    engine::InputJournal* journal = engine::InputJournal::getInstance();
+    journal->setOffline(true);  // nothing reaches the network
+    const std::string url = "http://replay.invalid/config";
+    Record older, elsewhere, newer;
+    send(older, HttpRequest::Type::GET, url);
+    send(elsewhere, HttpRequest::Type::GET, url + "?other");
+    send(newer, HttpRequest::Type::GET, url);
+    client->addRecordedReply(url, true, 200, {'o', 'n', 'e'});
+    client->dispatchReplies();
+    EXPECT_EQ(older.body, "one");
+    EXPECT_EQ(newer.calls, 0);
+    client->addRecordedReply(url, false, 503, {'t', 'w', 'o'});
+    client->dispatchReplies();
+    EXPECT_EQ(older.calls, 1);
+    EXPECT_EQ(newer.body, "two");
+    EXPECT_EQ(newer.code, 503);
+    EXPECT_EQ(elsewhere.calls, 0);
+    journal->setOffline(false);
 }
 
 TEST_F(HttpClientTest, TargetReleasedByItsOwnerStillGetsItsReply) {
