@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +21,29 @@ std::string Slurp(const std::string& path) {
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
+}
+
+std::vector<std::string> Dumps(const std::string& out) {
+    std::vector<std::string> dumps;
+    for (size_t at = out.find("--- dump"); at != std::string::npos;) {
+        const size_t next = out.find("--- dump", at + 1);
+        dumps.push_back(out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    return dumps;
+}
+
+// The replay shows what the recorded run showed, dump by dump; the first that differs is reported.
+void ExpectSameDumps(const std::string& replayed, const std::string& recorded) {
+    const std::vector<std::string> got = Dumps(replayed), want = Dumps(recorded);
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+        if (got[i] != want[i]) {
+            EXPECT_EQ(got[i], want[i]) << "dump " << i;
+            return;
+        }
+    EXPECT_TRUE(replayed == recorded);  // nothing else printed either
 }
 
 // A run recorded headless, then its recording replayed from a fresh data folder: the same dumps at
@@ -49,12 +75,39 @@ TEST(RecordReplay, EveryKindOfInputReplaysToTheSameDumps) {
         EXPECT_NE(journal.find("\n" + c.recorded), std::string::npos) << journal;
         ProgramRun replayed = RunBrickbox(Headless(ScratchDir()), journal);
         ASSERT_EQ(replayed.status, 0) << replayed.err;
-        EXPECT_EQ(replayed.out, recorded.out);
-        EXPECT_NE(recorded.out.find("--- dump"), std::string::npos);
+        ExpectSameDumps(replayed.out, recorded.out);
     }
 }
 
-// The network's replies and the host's answers come from the recording: the replay asks neither.
+// A script that dumps the screen after each of `frames` frames: a replay shows the same at every one.
+std::string DumpEveryFrame(int frames) {
+    std::string script = "dump\n";
+    for (int i = 0; i < frames; ++i) script += "frames 1\ndump\n";
+    return script;
+}
+
+// A recording run killed outright keeps every frame it had ended: its recording replays to what the run
+// showed before the kill.
+TEST(RecordReplay, ARecordingKilledMidRunKeepsItsEndedFrames) {
+    const std::string recording = ScratchDir() + "session.script";
+    ProgramDriver driver(With(Headless(ScratchDir()), {"--record", recording}));
+    driver.write("wait 300\nkey down A\nframes 3\nkey up A\ntouch down 30 400\nframes 2\ndump\n");
+    const std::string shown = driver.readThrough("\n---\n");
+    ASSERT_NE(shown.find("--- dump frame="), std::string::npos) << driver.errors();
+    // Once the next frame has ended and shown itself, the one of the dump has been flushed.
+    driver.write("frames 1\ndump\n");
+    const std::string next = driver.readThrough("\n---\n");
+    ASSERT_NE(next, "");
+    driver.kill(SIGKILL);
+    EXPECT_EQ(driver.finish(), -1);
+    ProgramRun replayed = RunBrickbox(Headless(ScratchDir()), Slurp(recording));
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    // The frame that ran last may be lost, or kept.
+    ExpectSameDumps(replayed.out, Dumps(replayed.out).size() > 1 ? shown + next : shown);
+}
+
+// The network's replies and the host's answers come from the recording, each in the frame it came in:
+// the replay asks neither.
 TEST(RecordReplay, RepliesAndHostAnswersComeFromTheRecording) {
     testsupport::LocalHttpServer server;
     std::string body = "{\"games\": [] # not quite a document\n";
@@ -70,7 +123,7 @@ TEST(RecordReplay, RepliesAndHostAnswersComeFromTheRecording) {
 #endif
     const std::string recording = ScratchDir() + "session.script";
     ProgramRun recorded = RunBrickbox(With(args, {"--host", host, "--data-dir", ScratchDir(), "--record", recording}),
-                                      "wait 2000\ndump\n");
+                                      DumpEveryFrame(120));
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const size_t asked = server.received().size();
     ASSERT_GT(asked, 0u);
@@ -82,7 +135,7 @@ TEST(RecordReplay, RepliesAndHostAnswersComeFromTheRecording) {
     // No JVM either: by default the program starts one, and the replay does not.
     ProgramRun replayed = RunBrickbox(With(args, {"--data-dir", ScratchDir()}), journal);
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(replayed.out, recorded.out);
+    ExpectSameDumps(replayed.out, recorded.out);
     EXPECT_EQ(server.received().size(), asked);
     EXPECT_EQ(replayed.err.find("host: "), std::string::npos) << replayed.err;
 }

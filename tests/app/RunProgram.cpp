@@ -109,6 +109,10 @@ std::string ProgramDriver::readThrough(const std::string& text) {
     }
 }
 
+void ProgramDriver::kill(int signal) {
+    if (m_pid > 0) ::kill(m_pid, signal);
+}
+
 int ProgramDriver::finish() {
     if (m_in >= 0) ::close(m_in);
     m_in = -1;

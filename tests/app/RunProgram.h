@@ -31,7 +31,8 @@ public:
     void write(const std::string& commands);
     // Standard output up to and including the next `text`; empty if the program ends first.
     std::string readThrough(const std::string& text);
-    int finish();  // closes standard input and waits for the exit status
+    void kill(int signal);
+    int finish();  // closes standard input and waits for the exit status; -1 if a signal ended it
     const std::string& errors() const { return m_err; }
 
 private:
