@@ -40,10 +40,12 @@ SessionRecorder::~SessionRecorder() {
 
 void SessionRecorder::line(const std::string& text) {
     if (!m_file) return;
-    if (std::fputs(text.c_str(), m_file) < 0 || std::fputc('\n', m_file) < 0) {
-        if (!m_failed) ENGINE_LOG("Record: cannot write %s: %s", m_path.c_str(), std::strerror(errno));
-        m_failed = true;
-    }
+    if (std::fputs(text.c_str(), m_file) < 0 || std::fputc('\n', m_file) < 0) writeFailed();
+}
+
+void SessionRecorder::writeFailed() {
+    if (!m_failed) ENGINE_LOG("Record: cannot write %s: %s", m_path.c_str(), std::strerror(errno));
+    m_failed = true;
 }
 
 void SessionRecorder::catchUp(long frames) {
@@ -92,7 +94,8 @@ void SessionRecorder::record(const engine::JournalEntry& e) {
 }
 
 void SessionRecorder::frameEnded(long) {
-    if (m_file) std::fflush(m_file);
+    // A failed flush drops what it held: the recording has a hole even if later writes succeed.
+    if (m_file && std::fflush(m_file) != 0) writeFailed();
 }
 
 bool SessionRecorder::finish(long frames) {
@@ -100,6 +103,6 @@ bool SessionRecorder::finish(long frames) {
     line("dump");
     const bool closed = m_file && std::fclose(m_file) == 0;
     m_file = nullptr;
-    if (!closed && !m_failed) ENGINE_LOG("Record: cannot write %s: %s", m_path.c_str(), std::strerror(errno));
-    return closed && !m_failed;
+    if (!closed) writeFailed();
+    return !m_failed;
 }

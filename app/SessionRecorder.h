@@ -24,6 +24,7 @@ private:
     SessionRecorder(std::FILE* file, std::string path) : m_file(file), m_path(std::move(path)) {}
     void catchUp(long frames);
     void line(const std::string& text);
+    void writeFailed();  // logs the first failure
 
     std::FILE* m_file;
     std::string m_path;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tests/app/RunProgram.h"
@@ -153,11 +154,20 @@ TEST(RecordReplay, AMissingReplyLeavesTheRequestInFlight) {
     EXPECT_TRUE(server.received().empty());
 }
 
-TEST(RecordReplay, AnUnwritableRecordingEndsWithOneLineAndStatusTwo) {
-    ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", "/nonexistent/dir/session.script"}),
-                                 "frames 1\n");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("/nonexistent/dir/session.script"), std::string::npos) << run.err;
+// A recording that cannot be opened, or not written whole (a full disk), fails the run with a line naming
+// it: never status 0.
+TEST(RecordReplay, AnUnwritableRecordingFailsTheRunWithOneLine) {
+    struct Case {
+        const char* path;
+        std::optional<int> status;  // when known: refused before anything runs
+    };
+    const Case cases[] = {{"/nonexistent/dir/session.script", 2}, {"/dev/full", std::nullopt}};
+    for (const Case& c : cases) {
+        ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", c.path}), "frames 5\ndump\n");
+        EXPECT_NE(run.status, 0) << c.path;
+        EXPECT_EQ(run.status, c.status.value_or(run.status)) << c.path;
+        EXPECT_NE(run.err.find(std::string(c.path) + ": "), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace
