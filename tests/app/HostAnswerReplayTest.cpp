@@ -8,7 +8,6 @@
 #include "app/SessionRecorder.h"
 #include "engine/input/InputJournal.h"
 #include "engine/jni/JniAccess.h"
-#include "tests/jni/JvmEnvironment.h"
 #include "tests/support/TestFiles.h"
 
 using engine::InputJournal;
@@ -16,14 +15,17 @@ using engine::JniAccess;
 
 namespace {
 
+#ifndef BRICKBOX_SANITIZED  // the JVM does not run under the sanitizers
+
 std::string Echo(const char* text) {
-    return JniAccess::callStaticString(JvmEnvironment::kFixture, "echo", "(Ljava/lang/String;)Ljava/lang/String;",
+    return JniAccess::callStaticString("com/brickbox/test/JniFixture", "echo", "(Ljava/lang/String;)Ljava/lang/String;",
                                        {text});
 }
 
 // The Java side's answers of one method, each different, recorded to a file and read back: a replay
 // hands them out in the order they came, byte for byte, and asks Java nothing.
 TEST(HostAnswerReplay, AnswersReplayInTheirOrderAndUnchanged) {
+    ASSERT_TRUE(JniAccess::startEmbeddedJvm(BRICKBOX_JNI_FIXTURE_JAR));
     const char* asked[] = {"a b", "#", "100%", "%41 # %", "\t\n\r\x01\x1f\x7f", "", " lead and trail "};
     const TempDir dir("brickbox-host-replay");
     const std::string path = dir.file("session.script");
@@ -46,5 +48,7 @@ TEST(HostAnswerReplay, AnswersReplayInTheirOrderAndUnchanged) {
     EXPECT_EQ(Echo("past the recording"), "");  // the default
     journal->setOffline(false);
 }
+
+#endif
 
 }  // namespace
