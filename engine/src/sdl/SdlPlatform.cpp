@@ -1,7 +1,5 @@
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +15,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputJournal.h"
 #include "engine/render/Graphics.h"
-#include "sdl/FramePacer.h"
+#include "sdl/FrameLoop.h"
 #include "sdl/OpenGlProbe.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlGamepads.h"
@@ -42,9 +40,6 @@ WindowPlatformState& state() {
     static WindowPlatformState s;
     return s;
 }
-
-constexpr int kIdleWaitMs = 250;  // how long an idle window sleeps before running the frames due
-constexpr double kHoldPollSeconds = 0.001;  // how often a held frame asks again (replies in flight)
 
 // Ctrl+Q leaves as the window's close button does.
 bool isQuitChord(const SDL_KeyboardEvent& k) {
@@ -225,47 +220,29 @@ public:
 
     int runLoop(const std::function<FrameGate()>& perFrame) override {
         Director* director = Director::getInstance();
-        FramePacer pacer(Clock::realSeconds());
         const Scene* shown = nullptr;  // the scene whose first presented frame was logged last
-        while (!Platform::quitRequested()) {
-            // Sleep in the event queue until the next frame is due; input wakes us at once. While idle (a
-            // paused console) the frames change nothing, and waking for each of them is most of what it
-            // costs: they run as one batch after a longer sleep, each a frame of the frame clock as ever.
-            const bool idle = director->isIdle();
-            // Rounded up, so that one wake-up reaches the frame instead of a second one a millisecond short.
-            const double until = pacer.secondsUntilNext(Clock::realSeconds());
-            const int waitMs = idle ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, until * 1000)));
+        FrameLoopSteps steps;
+        steps.now = [] { return Clock::realSeconds(); };
+        steps.wait = [](int ms) {
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, std::max(1, waitMs))) {
+            if (SDL_WaitEventTimeout(&e, ms)) {
                 dispatch(e);
                 while (SDL_PollEvent(&e)) dispatch(e);
             }
-            const FramePacer::Due due = pacer.due(Clock::realSeconds());
-            if (due.dropped > 0) {
-                JournalEntry skip;
-                skip.kind = JournalEntry::Kind::Skip;
-                skip.count = due.dropped;
-                InputJournal::getInstance()->record(std::move(skip));
+        };
+        steps.idle = [director] { return director->isIdle(); };
+        steps.perFrame = perFrame;
+        steps.step = [director, &shown] {
+            const unsigned drawn = director->getGraphics()->frameCount();
+            Platform::stepFrame();
+            // Start-up is measured to this line (scripts/measure.sh).
+            if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
+                shown = director->getRunningScene();
+                ENGINE_LOG("Window: first frame of a scene presented");
             }
-            for (long i = 0; i < due.run && !Platform::quitRequested(); ++i) {
-                const FrameGate gate = perFrame ? perFrame() : FrameGate::Run;
-                if (gate == FrameGate::Stop) return 0;
-                if (gate == FrameGate::Hold) {
-                    // Waiting for the network: no frame runs, and none is made up afterwards.
-                    pacer.restart(Clock::realSeconds() + kHoldPollSeconds);
-                    break;
-                }
-                const unsigned drawn = director->getGraphics()->frameCount();
-                Platform::stepFrame();
-                // Start-up is measured to this line (scripts/measure.sh).
-                if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
-                    shown = director->getRunningScene();
-                    ENGINE_LOG("Window: first frame of a scene presented");
-                }
-            }
-            startWhatCouldWait();
-        }
-        return 0;
+        };
+        steps.woken = startWhatCouldWait;
+        return RunFrameLoop(steps);
     }
 };
 }  // namespace

@@ -1,0 +1,44 @@
+#include "sdl/FrameLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/InputJournal.h"
+#include "sdl/FramePacer.h"
+
+namespace engine {
+
+int RunFrameLoop(const FrameLoopSteps& s) {
+    FramePacer pacer(s.now());
+    while (!Platform::quitRequested()) {
+        // Sleep until the next frame is due; input wakes us at once. While idle (a paused console) the
+        // frames change nothing, and waking for each of them is most of what it costs: they run as one
+        // batch after a longer sleep, each a frame of the frame clock as ever. Rounded up, so that one
+        // wake-up reaches the frame instead of a second one a millisecond short; a rounding error's
+        // nanosecond past a whole millisecond does not cost another one.
+        const double untilMs = pacer.secondsUntilNext(s.now()) * 1000;
+        const int waitMs = s.idle() ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, untilMs - 1e-6)));
+        s.wait(std::max(1, waitMs));
+        const FramePacer::Due due = pacer.due(s.now());
+        if (due.dropped > 0) {
+            JournalEntry skip;
+            skip.kind = JournalEntry::Kind::Skip;
+            skip.count = due.dropped;
+            InputJournal::getInstance()->record(std::move(skip));
+        }
+        for (long i = 0; i < due.run && !Platform::quitRequested(); ++i) {
+            const FrameGate gate = s.perFrame ? s.perFrame() : FrameGate::Run;
+            if (gate == FrameGate::Stop) return 0;
+            if (gate == FrameGate::Hold) {
+                // Waiting for the network: no frame runs, and none is made up afterwards.
+                pacer.restart(s.now() + kHoldPollSeconds);
+                break;
+            }
+            s.step();
+        }
+        s.woken();
+    }
+    return 0;
+}
+
+}  // namespace engine
