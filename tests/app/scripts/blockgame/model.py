@@ -47,9 +47,10 @@ def rotate(board, shape, row, col):
     n = next_turn(shape)
     if not check(board, n, row, col):
         return shape, col
-    if col + WIDTH[n] > 10:
-        col = 10 - WIDTH[n]
-    return n, col
+    pushed = min(col, 10 - WIDTH[n])
+    if pushed != col and not check(board, n, row, pushed):
+        return shape, col
+    return n, pushed
 
 
 def lock(board, shape, row, col):
