@@ -99,6 +99,7 @@ struct SettingsStore::Impl {
     void dropOversizedRows();
     bool fits(const char* key, size_t valueBytes);
     std::optional<StoredSetting> read(const char* key);
+    bool has(const char* key);
     template <class BindValue>
     void write(const char* key, Type type, BindValue bindValue);
 };
@@ -253,6 +254,14 @@ std::optional<StoredSetting> SettingsStore::Impl::read(const char* key) {
     return out;
 }
 
+bool SettingsStore::Impl::has(const char* key) {
+    if (!db || !key) return false;
+    Statement row = prepare(db.get(), "SELECT 1 FROM settings WHERE key = ?1");
+    if (!row) return false;
+    sqlite3_bind_text(row.get(), 1, key, -1, SQLITE_STATIC);
+    return sqlite3_step(row.get()) == SQLITE_ROW;
+}
+
 template <class BindValue>
 void SettingsStore::Impl::write(const char* key, Type type, BindValue bindValue) {
     if (!upsert || !key) return;
@@ -298,6 +307,8 @@ std::string SettingsStore::getStringForKey(const char* key, const std::string& d
     auto stored = m_impl->read(key);
     return stored ? stored->asText() : defaultValue;
 }
+
+bool SettingsStore::hasKey(const char* key) { return m_impl->has(key); }
 
 void SettingsStore::setBoolForKey(const char* key, bool value) {
     m_impl->write(key, Impl::Type::Flag, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value ? 1 : 0); });
