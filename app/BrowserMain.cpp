@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     static GameApplication app;  // lives on while the page's timers run the frames
     app.initGLContextAttrs();
     if (!engine::Platform::start(platform)) Fail("cannot start the graphics");
-    app.applicationDidFinishLaunching();
+    if (!app.applicationDidFinishLaunching()) Fail("cannot load " + app.missingResource() + " (or its picture)");
 
     static ScriptRunner runner(std::cout, script);
     engine::Platform::runWindowLoop([] {

@@ -133,7 +133,11 @@ int main(int argc, char** argv) {
     app.initGLContextAttrs();
     if (!engine::Platform::start(platform)) return Fail("cannot start the graphics");
     engine::Platform::catchQuitSignals();
-    app.applicationDidFinishLaunching();
+    if (!app.applicationDidFinishLaunching()) {
+        engine::Platform::shutdown();
+        return Fail("cannot load " + app.missingResource() + " (or its picture) from " + resources +
+                    ": the install is damaged");
+    }
 
     int status = 0;
     // Without a script the file stays closed: an empty script.

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "console/DesignSize.h"
 #include "engine/assets/FileUtils.h"
@@ -11,11 +14,25 @@
 
 namespace fuzz {
 
+namespace {
+// Plain storage, so that the removal at exit still finds the name after the statics are gone.
+char g_scratch[4096];
+
+void removeScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_scratch, ec);
+}
+}  // namespace
+
 const std::string& scratchDir() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/brickbox-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        std::string d = std::string(pattern) + "/";
+        std::error_code ec;
+        const std::string pattern = (std::filesystem::temp_directory_path(ec) / "brickbox-fuzz-XXXXXX").string();
+        if (ec || pattern.size() >= sizeof g_scratch) std::abort();
+        std::memcpy(g_scratch, pattern.c_str(), pattern.size() + 1);
+        if (!::mkdtemp(g_scratch)) std::abort();
+        std::atexit(removeScratch);
+        std::string d = std::string(g_scratch) + "/";
         engine::FileUtils::getInstance()->setWritablePath(d);
         return d;
     }();

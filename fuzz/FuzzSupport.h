@@ -7,7 +7,8 @@
 // Shared by the fuzz targets: a private writable folder and a silent log, set up once per process.
 namespace fuzz {
 
-// "/tmp/brickbox-fuzz-XXXXXX/", created on first use and made the engine's writable directory.
+// "brickbox-fuzz-XXXXXX/" in the system's temporary folder, created on first use, made the engine's
+// writable directory and removed at exit.
 const std::string& scratchDir();
 void silenceLog();
 // The headless platform with the program's asset set, for targets that load pictures or build nodes.

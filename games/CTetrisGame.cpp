@@ -133,7 +133,7 @@ void CTetrisGame::LockPiece() {
 bool CTetrisGame::CheckBrickPos(int shape, int row, int col) const {
     if (row > BOARD_ROWS - SHAPE_HEIGHT[shape]) return false;
     // Deliberately 20, not 10: columns are kept in range by the callers, and a turn at the right wall
-    // is tested only on the cells that lie on the board before the piece is pushed back left.
+    // is first tested on the cells that lie on the board, then again once pushed back left.
     if (col > 20 - SHAPE_WIDTH[shape]) return false;
     for (int i = 0; i < 4; ++i) {
         int r = row + i;
@@ -228,10 +228,12 @@ void CTetrisGame::Rotate() {
     int next = curShape + 1;
     if (next >= end) next = first;
     if (!CheckBrickPos(next, curPos.row, curPos.col)) return;
+    // Off the right wall: pushed back left, where it must fit as well.
+    const int col = std::min(curPos.col, BOARD_COLS - SHAPE_WIDTH[next]);
+    if (col != curPos.col && !CheckBrickPos(next, curPos.row, col)) return;
 
     curShape = next;
-    // Off the right wall: push back left without testing again.
-    if (curPos.col + SHAPE_WIDTH[next] > BOARD_COLS) curPos.col = BOARD_COLS - SHAPE_WIDTH[next];
+    curPos.col = col;
     m_pGameScene->UpdateBricks(curPos.row, curPos.col, curPos.row + 4, curPos.col + 4);
 }
 

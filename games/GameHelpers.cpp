@@ -1,23 +1,35 @@
 #include "games/GameHelpers.h"
 
+#include <algorithm>
+
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
 #include "console/CSceneBase.h"
 #include "console/SceneShared.h"
+#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
 constexpr int32_t kTopSpeed = 10;
 constexpr int32_t kTopLevel = 10;
+// The preview shows one lit cell a life, four at most.
+constexpr int32_t kMostLives = 4;
+
+// The store is outside input: a number past the game's range is brought into it, with one line.
+int32_t StoredNumber(const char* key, int32_t fallback, int32_t lowest, int32_t highest) {
+    const int32_t stored = engine::SettingsStore::getInstance()->getIntegerForKey(key, fallback);
+    const int32_t kept = std::clamp(stored, lowest, highest);
+    if (kept != stored) ENGINE_LOG("setting %s: %d is outside %d..%d, %d used", key, stored, lowest, highest, kept);
+    return kept;
+}
 }  // namespace
 
 const POSITION DIRECTION_STEP[4] = {POSITION(0, 1), POSITION(1, 0), POSITION(0, -1), POSITION(-1, 0)};
 
 void StartGameFromSettings(CGameScene* console, int32_t& speed, int32_t& level, int32_t& lives, int32_t& score) {
-    engine::SettingsStore* store = engine::SettingsStore::getInstance();
-    speed = store->getIntegerForKey(SettingKey::SPEED, 0);
-    level = store->getIntegerForKey(SettingKey::LEVEL, 0);
-    lives = store->getIntegerForKey(SettingKey::LIFE, 4);
+    speed = StoredNumber(SettingKey::SPEED, 0, 0, kTopSpeed);
+    level = StoredNumber(SettingKey::LEVEL, 0, 0, kTopLevel);
+    lives = StoredNumber(SettingKey::LIFE, kMostLives, 0, kMostLives);
     score = 0;
     console->UpdateScore(0, false);
     console->UpdateLevel(level);

@@ -2,11 +2,17 @@
 
 #include "BuildSettings.h"
 #include "console/CGeneralManager.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCipher.h"
 #include "engine/base/Director.h"
 #include "engine/core/FrameRate.h"
 #include "engine/nodes/Scene.h"
 #include "promo/LoadingScene.h"
+
+namespace {
+// The console's pictures and digits: without either there is nothing to draw a game with.
+constexpr const char* kConsoleAtlases[] = {"Plists/brick_retro.plist", "Plists/Font.plist"};
+}  // namespace
 
 void GameApplication::initGLContextAttrs() { engine::Application::setGLContextAttrs(engine::GLContextAttrs{}); }
 
@@ -14,6 +20,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(engine::kFrameSeconds);
     engine::TextureCipher::setKey(build::kTextureKey);  // before any scene loads a texture
+    for (const char* atlas : kConsoleAtlases) {
+        if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas)) {
+            m_missingResource = atlas;
+            return false;
+        }
+    }
     // The loading scene fetches the configuration and then hands over to the console.
     director->runWithScene(LoadingScene::scene());
     return true;

@@ -1,13 +1,22 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Application.h"
 
 // The application object: sets up the view and runs the first scene.
 class GameApplication : public engine::Application {
 public:
     void initGLContextAttrs() override;
+    // False, with nothing run, when a picture the console needs cannot be loaded: see missingResource.
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
+
+    // The atlas that could not be loaded, or empty.
+    const std::string& missingResource() const { return m_missingResource; }
+
+private:
+    std::string m_missingResource;
 };

@@ -5,7 +5,6 @@
 #include "BuildSettings.h"
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
@@ -74,9 +73,6 @@ bool LoadingScene::init() {
     if (!engine::Layer::init()) return false;
     Context* context = Context::getInstance();
     context->initContext();
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("Plists/brick_retro.plist");
-    frames->addSpriteFramesWithFile("Plists/Font.plist");
     if (engine::Sprite* splash = engine::Sprite::create(kSplashPicture)) {
         const engine::Size window = engine::Director::getInstance()->getVisibleSize();
         splash->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

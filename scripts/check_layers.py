@@ -147,8 +147,11 @@ def self_test():
         "tests/newfolder/Test.cpp": "",
     }
 
+    # Every planted tree lives in one scratch folder, removed when the test ends.
+    scratch = tempfile.TemporaryDirectory(prefix="check-layers-")
+
     def tree(extra):
-        root = tempfile.mkdtemp(prefix="check-layers-")
+        root = tempfile.mkdtemp(dir=scratch.name)
         for path, text in {**sound, **extra}.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
             with open(os.path.join(root, path), "a", encoding="utf-8") as f:
@@ -162,6 +165,7 @@ def self_test():
         found = faults(tree({path: text}))
         if not found:
             failures.append(f"planted in {path}: {text.strip() or '(a new folder)'} -> {found}")
+    scratch.cleanup()
     for line in failures:
         print(line)
     print("check_layers self-test: " + ("failed" if failures else f"{len(planted)} planted includes caught"))

@@ -6,18 +6,35 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
+# No file in git names a path of this machine.
+python3 scripts/check_paths.py
 JOBS=$(nproc 2>/dev/null || echo 2)
+
+# The run's temporary files go to a folder of its own, removed at the end; what a test suite leaves
+# there fails the run, named.
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/brickbox-test-XXXXXX")
+trap 'rm -rf "$SCRATCH"' EXIT
+export TMPDIR="$SCRATCH"
+clean_after() {
+  if [ -n "$(ls -A "$SCRATCH")" ]; then
+    echo "$1 left these in the temporary folder:" >&2
+    ls -A "$SCRATCH" >&2
+    exit 1
+  fi
+}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_WERROR=ON -DBRICKBOX_TESTS=ON \
   -DBRICKBOX_BENCH=ON >/dev/null
 cmake --build build -j"$JOBS"
 ctest --test-dir build --no-tests=error --output-on-failure -j"$JOBS" --timeout 300
+clean_after "the plain suite"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKBOX_WERROR=ON -DBRICKBOX_SANITIZE=ON \
   -DBRICKBOX_TESTS=ON -DBRICKBOX_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --no-tests=error --output-on-failure -j"$JOBS" --timeout 600
+clean_after "the sanitizer suite"
 sh scripts/fuzz.sh build
 
 # The browser build, then its tests in headless Chromium against the plain build's program.

@@ -69,6 +69,43 @@ TEST(Program, BadInputEndsWithOneLineAndStatusTwo) {
     }
 }
 
+// A copy of the install's resources with one file removed or cut short: what the console needs ends the
+// run with a line naming it; the font is optional and the games play on without it.
+TEST(Program, ADamagedInstallNamesTheFileOrPlaysOnWithoutTheFont) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* file;
+        bool cut;  // else removed
+        int status;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"Plists/brick_retro.bbx", false, 2, "Plists/brick_retro.plist"},
+        {"Plists/brick_retro.bbx", true, 2, "Plists/brick_retro.plist"},
+        {"Plists/brick_retro.plist", true, 2, "Plists/brick_retro.plist"},
+        {"Plists/Font.png", false, 2, "Plists/Font.plist"},
+        {"fonts/arial.ttf", false, 0, "fonts/arial.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path assets = ScratchDir();
+        fs::copy(BRICKBOX_RESOURCES_DIR, assets / "resources", fs::copy_options::recursive);
+        const fs::path damaged = assets / "resources" / c.file;
+        ASSERT_TRUE(fs::is_regular_file(damaged));
+        if (c.cut) {
+            fs::resize_file(damaged, fs::file_size(damaged) / 2);
+        } else {
+            fs::remove(damaged);
+        }
+        std::vector<std::string> args = Headless(ScratchDir());
+        args.insert(args.end(), {"--assets", assets.string()});
+        ProgramRun run = RunBrickbox(args, std::string(kStartUp) + "dump\n");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("--- dump") != std::string::npos, c.status == 0);
+    }
+}
+
 TEST(Program, FirstDumpShowsTheBlockGameRunning) {
     ProgramRun run = RunBrickbox(Headless(ScratchDir()), std::string(kStartUp) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;

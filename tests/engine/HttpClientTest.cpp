@@ -7,6 +7,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/core/FrameRate.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputJournal.h"
 #include "engine/net/HttpClient.h"
 #include "tests/support/LocalHttpServer.h"
@@ -248,6 +249,48 @@ TEST_F(HttpClientTest, ShutDownDropsPendingRequestsWithoutCallingThem) {
     EXPECT_TRUE(record.destroyed);
     engine::Director::getInstance()->mainLoop(engine::kFrameDt);  // the scheduled dispatch finds no client
     EXPECT_EQ(record.calls, 0);
+}
+
+// A replay's replies that no request asks for wait in bounded memory: past the count or the byte cap
+// the oldest goes, with one line naming it; the rest still answer their requests.
+TEST_F(HttpClientTest, RecordedRepliesNobodyAskedForAreCapped) {
+    engine::InputJournal::getInstance()->setOffline(true);
+    std::vector<std::string> lines;
+    engine::Log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+    struct Case {
+        const char* what;
+        size_t replies, bodyBytes;
+        size_t dropped;
+    };
+    constexpr size_t kCount = HttpClient::kMaxWaitingReplies;
+    constexpr size_t kBodyBytes = HttpClient::kDefaultMaxBodyBytes;
+    constexpr size_t kBodies = HttpClient::kMaxWaitingReplyBytes / kBodyBytes;
+    const Case cases[] = {
+        {"count at the cap", kCount, 1, 0},
+        {"count past it", kCount + 1, 1, 1},
+        {"bytes at the cap", kBodies, kBodyBytes, 0},
+        {"bytes past it", kBodies + 1, kBodyBytes, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        client = HttpClient::getInstance();
+        lines.clear();
+        for (size_t i = 0; i < c.replies; ++i)
+            client->addRecordedReply("http://h/" + std::to_string(i), true, 200, std::vector<char>(c.bodyBytes, 'x'));
+        ASSERT_EQ(lines.size(), c.dropped);
+        if (c.dropped) {
+            EXPECT_NE(lines[0].find("http://h/0 dropped"), std::string::npos) << lines[0];
+        }
+        Record first, second;
+        send(first, HttpRequest::Type::GET, "http://h/0");
+        send(second, HttpRequest::Type::GET, "http://h/1");
+        waitForReplies({&second});
+        EXPECT_EQ(first.calls, c.dropped ? 0 : 1);
+        EXPECT_EQ(second.body.size(), c.bodyBytes);
+        HttpClient::destroyInstance();
+    }
+    engine::Log::setSink({});
+    engine::InputJournal::getInstance()->setOffline(false);
 }
 
 }  // namespace

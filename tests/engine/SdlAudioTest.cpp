@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -55,7 +56,8 @@ TEST(SdlAudio, MissingDeviceIsOneLogLine) {
     std::vector<std::string> lines;
     Log::setQuiet(true);
     Log::setSink([&](const std::string&, const std::string& l) { lines.push_back(l); });
-    char path[] = "/tmp/brickbox-stderr-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "brickbox-stderr-XXXXXX").string();
+    char* path = pattern.data();
     const int capture = mkstemp(path);
     ASSERT_GE(capture, 0);
     fflush(stderr);

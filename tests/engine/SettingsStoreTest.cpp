@@ -175,4 +175,42 @@ TEST_F(SettingsStoreTest, EarlierBrokenFilesAreKept) {
     EXPECT_EQ(m_log.size(), 2u);
 }
 
+// The same 4 MB cap as the browser's store, on the rows' keys and values together: a row that takes the
+// store past it, found in the file or asked for, is dropped or refused with one line; the others stay.
+TEST_F(SettingsStoreTest, RowsPastTheBrowsersCapAreDroppedWithOneLine) {
+    constexpr size_t kCap = 4u << 20;
+    struct Case {
+        const char* what;
+        size_t storeBytes;  // every row's key and value
+        bool written;       // by the store, else straight into the file
+    };
+    const Case cases[] = {
+        {"found at the cap", kCap, false},
+        {"found a byte past it", kCap + 1, false},
+        {"asked at the cap", kCap, true},
+        {"asked a byte past it", kCap + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dbPath());
+        m_log.clear();
+        // "S" = 7 takes two bytes, "BIG" three and its value the rest.
+        const std::string value(c.storeBytes - 2 - 3, 'v');
+        {
+            SettingsStore store(dbPath());
+            store.setIntegerForKey("S", 7);
+            if (c.written) store.setStringForKey("BIG", value);
+        }
+        if (!c.written) execSql(("INSERT INTO settings VALUES('BIG', 'text', '" + value + "')").c_str());
+        SettingsStore store(dbPath());
+        const bool fits = c.storeBytes <= kCap;
+        EXPECT_EQ(store.getStringForKey("BIG", "gone").size(), fits ? value.size() : 4u);
+        EXPECT_EQ(store.getIntegerForKey("S", 0), 7);
+        ASSERT_EQ(m_log.size(), fits ? 0u : 1u);
+        if (!fits) {
+            EXPECT_NE(m_log[0].find("Setting BIG"), std::string::npos) << m_log[0];
+        }
+    }
+}
+
 }  // namespace

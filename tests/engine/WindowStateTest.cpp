@@ -1,7 +1,9 @@
 #include "sdl/WindowState.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,15 +66,40 @@ TEST(WindowState, KeptInTheSettingsStoreAndAnUnusableRecordIsForgotten) {
     EXPECT_TRUE(back.fullscreen);
     EXPECT_TRUE(log.empty());
 
-    for (auto [w, h] : {std::pair{-5, 900}, std::pair{700, 0}}) {
-        SettingsStore::getInstance()->setIntegerForKey("window.width", w);
-        SettingsStore::getInstance()->setIntegerForKey("window.height", h);
+    // Each record as SQL values for the width and the height; the largest side kept is 16384.
+    struct Record {
+        const char* width;
+        const char* height;
+        bool usable;
+    };
+    const Record records[] = {
+        {"-5", "900", false},           {"700", "0", false},          {"'wide'", "900", false},
+        {"'wide'", "NULL", false},      {"x'0102'", "x'0304'", false}, {"NULL", "'tall'", false},
+        {"16384", "16384", true},       {"16385", "900", false},      {"700", "16385", false},
+        {"2147483648", "2147483648", false},
+    };
+    const std::string db = SettingsStore::getInstance()->path();
+    for (const Record& r : records) {
+        SCOPED_TRACE(std::string(r.width) + " x " + r.height);
+        SettingsStore::destroyInstance();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        const std::string sql = std::string("DELETE FROM settings; ") +
+                                "INSERT INTO settings SELECT 'window.width', 'int', " + r.width + " WHERE " + r.width +
+                                " IS NOT NULL; INSERT INTO settings SELECT 'window.height', 'int', " + r.height +
+                                " WHERE " + r.height + " IS NOT NULL;";
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
         log.clear();
-        const WindowState bad = WindowState::load();
-        EXPECT_EQ(bad.width, 0);
-        EXPECT_EQ(bad.height, 0);
-        EXPECT_EQ(log.size(), 1u);
-        EXPECT_EQ(bad.openingSize(kDesign, kUsable).height, 884);
+        const WindowState read = WindowState::load();
+        EXPECT_EQ(log.size(), r.usable ? 0u : 1u);
+        if (r.usable) continue;
+        EXPECT_EQ(read.width, 0);
+        EXPECT_EQ(read.height, 0);
+        // Forgotten: a first start's size, in the console's shape.
+        const Size open = read.openingSize(kDesign, kUsable);
+        EXPECT_EQ(open.height, 884);
+        EXPECT_EQ(open.width, std::floor(884 * kDesign.width / kDesign.height));
     }
     SettingsStore::destroyInstance();
     Log::setSink(nullptr);

@@ -256,8 +256,9 @@ TEST_F(MatchGameTest, FiredRowMeetsTheTargetsOnlyOnce) {
 }
 
 TEST_F(MatchGameTest, TypeChangeAboveTheBoardRedrawsOnlyTheBoard) {
-    // A level below 0 starts the targets above the board, so a fired row can rise past its top.
-    MatchProbe* game = Start(-10);
+    // Targets above the board let a fired row rise past its top.
+    MatchProbe* game = Start();
+    game->destRow = -10;
     game->SetTypes({0, 0, 0}, {1, 1, 1});
     h.press(BTN_FIRE);
     h.release(BTN_FIRE);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
+#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "games/CSnakeGame.h"
 #include "games/GameHelpers.h"
@@ -23,6 +25,7 @@ public:
     using CSnakeGame::gameState;
     using CSnakeGame::heading;
     using CSnakeGame::level;
+    using CSnakeGame::lives;
     using CSnakeGame::RandApplePos;
     using CSnakeGame::score;
     using CSnakeGame::SnakeMove;
@@ -111,6 +114,38 @@ TEST_F(SnakeGame, OddSettingsStillEndTheGame) {
         h.waitMs(17 * 50 + 20);
         EXPECT_EQ(h.console()->GetCurSceneID(), SCENE_GAMEOVER);
     }
+}
+
+TEST_F(SnakeGame, StoredNumbersAreBroughtIntoTheirRangesWithOneLine) {
+    struct Case {
+        const char* key;
+        int stored, read;
+    } cases[] = {
+        {SettingKey::SPEED, 10, 10}, {SettingKey::SPEED, 11, 10}, {SettingKey::SPEED, -1, 0},
+        {SettingKey::LEVEL, 10, 10}, {SettingKey::LEVEL, 11, 10}, {SettingKey::LEVEL, INT_MIN, 0},
+        {SettingKey::LIFE, 4, 4},    {SettingKey::LIFE, 5, 4},    {SettingKey::LIFE, 0, 0},
+        {SettingKey::LIFE, -1, 0},   {SettingKey::LIFE, INT_MIN, 0}, {SettingKey::LIFE, INT_MAX, 4},
+    };
+    std::vector<std::string> lines;
+    engine::Log::setSink([&](const std::string&, const std::string& line) {
+        if (line.rfind("setting ", 0) == 0) lines.push_back(line);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.stored);
+        engine::SettingsStore* store = engine::SettingsStore::getInstance();
+        for (const char* key : {SettingKey::SPEED, SettingKey::LEVEL, SettingKey::LIFE})
+            store->setIntegerForKey(key, key == SettingKey::LIFE ? 4 : 0);
+        store->setIntegerForKey(c.key, c.stored);
+        lines.clear();
+        SnakeProbe* game = Start();
+        const int read = c.key == SettingKey::SPEED ? game->speed : c.key == SettingKey::LEVEL ? game->level : game->lives;
+        EXPECT_EQ(read, c.read);
+        ASSERT_EQ(lines.size(), c.read == c.stored ? 0u : 1u);
+        if (!lines.empty()) {
+            EXPECT_NE(lines[0].find(c.key), std::string::npos) << lines[0];
+        }
+    }
+    engine::Log::setSink({});
 }
 
 TEST_F(SnakeGame, CrashTestOfTheNextHeadCell) {

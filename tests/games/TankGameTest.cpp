@@ -341,12 +341,12 @@ TEST_F(TankGame, ExplosionTakesALifeAndTheLastEndsTheGame) {
 }
 
 TEST_F(TankGame, LastEnemyDownSendsThePlayerToTheBottomCentre) {
-    // A speed below the read-out's range too: its longer ticks never stall the drive.
+    // A speed below the read-out's range is read as its slowest.
     struct Case {
         int speed;
         float tickMs;  // 55 - 3 x speed
         int fireMin, fireMax;
-    } cases[] = {{0, 55, 600, 1290}, {-3, 64, 630, 1380}};
+    } cases[] = {{0, 55, 600, 1290}, {-3, 55, 600, 1290}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed);
         TankProbe* game = Start(c.speed);

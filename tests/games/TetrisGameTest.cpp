@@ -195,8 +195,8 @@ TEST_F(TetrisGame, VerticalBarTurnsOffTheRightWall) {
         bool turns;
         int pushedCol;
     };
-    // Only the cells the turned bar covers before the push are tested.
-    const Case cases[] = {{9, 7, true, 6}, {8, 9, false, 8}, {7, -1, true, 6}};
+    // The turned bar is tested where it lies and again where it is pushed to (columns 6 to 9).
+    const Case cases[] = {{9, 7, false, 9}, {9, 6, false, 9}, {9, 5, true, 6}, {8, 9, false, 8}, {7, -1, true, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.col);
         TetrisProbe* game = Start(false);

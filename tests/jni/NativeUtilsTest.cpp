@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -82,6 +84,73 @@ TEST(NativeUtils, HostKeepsOneDeviceIdInTheDataDirectory) {
     EXPECT_NE(made, "kept-id");
     EXPECT_EQ(readDataFile("device-id"), made);
     EXPECT_EQ(NativeUtils::getDeviceId(), made);
+}
+
+// The host reads its own files only when they are regular files of at most their bound, never through a
+// link: a pipe would block the start for good, a link to a device would never end. A bad device id is
+// replaced with one line; a bad list of installed packages reads as nothing installed, with one line.
+TEST(NativeUtils, HostReadsOnlyItsOwnRegularFilesUpToTheirBounds) {
+    namespace fs = std::filesystem;
+    constexpr size_t kMaxDeviceIdBytes = 1024;
+    constexpr size_t kMaxInstalledBytes = 64 * 1024;
+    const fs::path deviceId = JvmEnvironment::dataDir() / "device-id";
+    const fs::path installed = JvmEnvironment::dataDir() / "installed-packages.txt";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        bool kept;
+    };
+    auto sized = [](size_t bytes) {
+        return [bytes](const fs::path& p) { std::ofstream(p) << std::string(bytes - 1, 'a') << "\n"; };
+    };
+    const Case deviceCases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
+        {"a link to a good file", [](const fs::path& p) {
+             std::ofstream(p.string() + ".real") << "linked-id\n";
+             fs::create_symlink(p.string() + ".real", p);
+         }, false},
+        {"at the bound", sized(kMaxDeviceIdBytes), true},
+        {"a byte past it", sized(kMaxDeviceIdBytes + 1), false},
+    };
+    for (const Case& c : deviceCases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(deviceId);
+        c.make(deviceId);
+        JvmEnvironment::takeHostLog();
+        const std::string id = NativeUtils::getDeviceId();
+        const std::string log = JvmEnvironment::takeHostLog();
+        EXPECT_EQ(id.size() == kMaxDeviceIdBytes - 1, c.kept) << id.size();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.kept ? 1 : 2) << log;
+        if (!c.kept) {
+            EXPECT_NE(log.find("host error: device-id "), std::string::npos) << log;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(deviceId)));
+            EXPECT_EQ(readDataFile("device-id"), id);
+            EXPECT_EQ(NativeUtils::getDeviceId(), id);
+        }
+    }
+    fs::remove(deviceId.string() + ".real");
+
+    const Case installedCases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
+        {"at the bound", [](const fs::path& p) {
+             std::ofstream(p) << "com.example.a\n" << std::string(kMaxInstalledBytes - 15, ' ') << "\n";
+         }, true},
+        {"a byte past it", [](const fs::path& p) {
+             std::ofstream(p) << "com.example.a\n" << std::string(kMaxInstalledBytes - 14, ' ') << "\n";
+         }, false},
+    };
+    for (const Case& c : installedCases) {
+        SCOPED_TRACE(std::string("installed packages: ") + c.what);
+        fs::remove(installed);
+        c.make(installed);
+        JvmEnvironment::takeHostLog();
+        EXPECT_EQ(NativeUtils::checkInstall("com.example.a"), c.kept);
+        const std::string log = JvmEnvironment::takeHostLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.kept ? 1 : 2) << log;
+    }
+    fs::remove(installed);
 }
 
 }  // namespace

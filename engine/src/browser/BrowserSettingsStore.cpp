@@ -47,6 +47,7 @@ int SettingsStore::getIntegerForKey(const char* key, int defaultValue) {
 std::string SettingsStore::getStringForKey(const char* key, const std::string& defaultValue) {
     return m_impl->file.getStringForKey(key, defaultValue);
 }
+bool SettingsStore::hasKey(const char* key) { return m_impl->file.hasKey(key); }
 
 void SettingsStore::setBoolForKey(const char* key, bool value) { m_impl->file.setBoolForKey(key, value); }
 void SettingsStore::setIntegerForKey(const char* key, int value) { m_impl->file.setIntegerForKey(key, value); }

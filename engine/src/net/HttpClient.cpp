@@ -84,8 +84,18 @@ void HttpClient::scheduleDispatch() {
 }
 
 void HttpClient::addRecordedReply(const std::string& url, bool succeeded, long status, std::vector<char> body) {
+    m_recordedBytes += body.size();
     m_recorded.push_back({url, succeeded, status, std::move(body)});
+    while (m_recorded.size() > kMaxWaitingReplies || m_recordedBytes > kMaxWaitingReplyBytes) dropOldestWaitingReply();
     scheduleDispatch();
+}
+
+void HttpClient::dropOldestWaitingReply() {
+    const RecordedReply& oldest = m_recorded.front();
+    ENGINE_LOG("Recorded reply for %s dropped: no request asked for it, and %zu replies (%zu bytes) are kept at most",
+               oldest.url.c_str(), kMaxWaitingReplies, kMaxWaitingReplyBytes);
+    m_recordedBytes -= oldest.body.size();
+    m_recorded.erase(m_recorded.begin());
 }
 
 void HttpClient::deliver(RefPtr<HttpRequest> request, bool succeeded, long status, std::vector<char> body) {
@@ -117,6 +127,7 @@ void HttpClient::dispatchReplies() {
             ++r;
             continue;
         }
+        m_recordedBytes -= r->body.size();
         recorded.emplace_back(std::move(oldest->second), std::move(*r));
         m_pending.erase(oldest);
         r = m_recorded.erase(r);

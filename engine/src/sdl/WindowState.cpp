@@ -12,6 +12,9 @@ namespace {
 constexpr const char* kWidthKey = "window.width";
 constexpr const char* kHeightKey = "window.height";
 constexpr const char* kFullscreenKey = "window.fullscreen";
+
+// A row under `key` that reads as no size (text, a blob, 0) is an odd record, not a missing one.
+bool Odd(SettingsStore* store, const char* key, int side) { return side <= 0 && store->hasKey(key); }
 }  // namespace
 
 WindowState WindowState::load() {
@@ -20,7 +23,8 @@ WindowState WindowState::load() {
     s.width = store->getIntegerForKey(kWidthKey, 0);
     s.height = store->getIntegerForKey(kHeightKey, 0);
     s.fullscreen = store->getBoolForKey(kFullscreenKey, false);
-    if (s.width < 0 || s.height < 0 || (s.width == 0) != (s.height == 0)) {
+    if (s.width < 0 || s.height < 0 || (s.width == 0) != (s.height == 0) || s.width > kMaxRememberedSide ||
+        s.height > kMaxRememberedSide || Odd(store, kWidthKey, s.width) || Odd(store, kHeightKey, s.height)) {
         ENGINE_LOG("Window: the remembered size %d x %d is unusable; opening at the default size", s.width, s.height);
         s.width = s.height = 0;
     }

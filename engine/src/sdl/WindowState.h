@@ -9,6 +9,8 @@ namespace engine {
 struct WindowState {
     static constexpr float kMinimumScale = 0.6f;     // of the design size: every label still legible
     static constexpr float kDefaultHeightShare = 0.85f;  // of the usable display height, at a first start
+    // Past several displays side by side: a larger remembered side is no window this program had.
+    static constexpr int kMaxRememberedSide = 16384;
 
     int width = 0, height = 0;  // 0: none remembered
     bool fullscreen = false;

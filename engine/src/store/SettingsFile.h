@@ -25,6 +25,7 @@ public:
     bool getBoolForKey(const char* key, bool defaultValue) const;
     int getIntegerForKey(const char* key, int defaultValue) const;
     std::string getStringForKey(const char* key, const std::string& defaultValue) const;
+    bool hasKey(const char* key) const { return find(key) != nullptr; }
 
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "store/SettingsFile.h"
 #include "store/StoredSetting.h"
 
 namespace engine {
@@ -20,6 +23,12 @@ namespace {
 // Compared verbatim with the stored schema: a file whose schema is anything else is not ours.
 constexpr const char* kCreateTable =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
+// The same cap as the browser's settings file, on the rows' keys and values together: a store holds a few
+// KB, and a huge row would cost its size in memory at every start that reads it.
+constexpr size_t kMaxStoreBytes = SettingsFile::kMaxFileBytes;
+// A row's size as its key and value take it, without the value's text conversions.
+constexpr const char* kRowBytes = "length(CAST(key AS BLOB)) + ifnull(length(CAST(value AS BLOB)), 0)";
+
 // The files SQLite keeps beside a database while it writes.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
@@ -87,7 +96,10 @@ struct SettingsStore::Impl {
     std::string fail(std::string problem);
     std::string checkIntegrity();
     std::string checkSchema(bool& empty);
+    void dropOversizedRows();
+    bool fits(const char* key, size_t valueBytes);
     std::optional<StoredSetting> read(const char* key);
+    bool has(const char* key);
     template <class BindValue>
     void write(const char* key, Type type, BindValue bindValue);
 };
@@ -146,6 +158,7 @@ std::string SettingsStore::Impl::open(const std::string& path) {
         (empty && sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK))
         return fail(sqlite3_errmsg(db.get()));
 
+    dropOversizedRows();
     select = prepare(db.get(), "SELECT type, value FROM settings WHERE key = ?1");
     upsert = prepare(db.get(), "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)");
     if (!select || !upsert) return fail(sqlite3_errmsg(db.get()));
@@ -182,6 +195,43 @@ std::string SettingsStore::Impl::checkSchema(bool& empty) {
     return "not a settings database";
 }
 
+// Past the cap the largest rows go first, each with one line, until the rest fit.
+void SettingsStore::Impl::dropOversizedRows() {
+    const std::string sizes = std::string("SELECT key, ") + kRowBytes + " AS bytes FROM settings ORDER BY bytes DESC";
+    Statement rows = prepare(db.get(), sizes.c_str());
+    Statement drop = prepare(db.get(), "DELETE FROM settings WHERE key = ?1");
+    if (!rows || !drop) return;
+    std::vector<std::pair<std::string, size_t>> found;
+    size_t total = 0;
+    while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+        const size_t bytes = static_cast<size_t>(sqlite3_column_int64(rows.get(), 1));
+        found.emplace_back(columnText(rows.get(), 0), bytes);
+        total += bytes;
+    }
+    for (const auto& [key, bytes] : found) {
+        if (bytes <= kMaxStoreBytes && total <= kMaxStoreBytes) break;
+        sqlite3_bind_text64(drop.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        const bool dropped = sqlite3_step(drop.get()) == SQLITE_DONE;
+        sqlite3_reset(drop.get());
+        ENGINE_LOG("Setting %.64s: %zu bytes, the store keeps %zu at most; %s", key.c_str(), bytes, kMaxStoreBytes,
+                   dropped ? "dropped" : "cannot drop it");
+        total -= bytes;
+    }
+}
+
+// Whether the store stays within its cap with `key` holding a value of `valueBytes`.
+bool SettingsStore::Impl::fits(const char* key, size_t valueBytes) {
+    const std::string others = std::string("SELECT ifnull(sum(") + kRowBytes + "), 0) FROM settings WHERE key != ?1";
+    Statement sum = prepare(db.get(), others.c_str());
+    if (!sum) return true;
+    sqlite3_bind_text(sum.get(), 1, key, -1, SQLITE_STATIC);
+    const size_t rest = sqlite3_step(sum.get()) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(sum.get(), 0)) : 0;
+    const size_t row = std::char_traits<char>::length(key) + valueBytes;
+    if (row <= kMaxStoreBytes && rest <= kMaxStoreBytes - row) return true;
+    ENGINE_LOG("Setting %.64s not saved: the store keeps %zu bytes at most", key, kMaxStoreBytes);
+    return false;
+}
+
 std::optional<StoredSetting> SettingsStore::Impl::read(const char* key) {
     if (!select || !key) return std::nullopt;
     sqlite3_stmt* s = select.get();
@@ -202,6 +252,14 @@ std::optional<StoredSetting> SettingsStore::Impl::read(const char* key) {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return out;
+}
+
+bool SettingsStore::Impl::has(const char* key) {
+    if (!db || !key) return false;
+    Statement row = prepare(db.get(), "SELECT 1 FROM settings WHERE key = ?1");
+    if (!row) return false;
+    sqlite3_bind_text(row.get(), 1, key, -1, SQLITE_STATIC);
+    return sqlite3_step(row.get()) == SQLITE_ROW;
 }
 
 template <class BindValue>
@@ -250,6 +308,8 @@ std::string SettingsStore::getStringForKey(const char* key, const std::string& d
     return stored ? stored->asText() : defaultValue;
 }
 
+bool SettingsStore::hasKey(const char* key) { return m_impl->has(key); }
+
 void SettingsStore::setBoolForKey(const char* key, bool value) {
     m_impl->write(key, Impl::Type::Flag, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value ? 1 : 0); });
 }
@@ -259,6 +319,7 @@ void SettingsStore::setIntegerForKey(const char* key, int value) {
 }
 
 void SettingsStore::setStringForKey(const char* key, const std::string& value) {
+    if (!m_impl->upsert || !key || !m_impl->fits(key, value.size())) return;
     m_impl->write(key, Impl::Type::Text, [&value](sqlite3_stmt* s, int i) {
         sqlite3_bind_text64(s, i, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
     });

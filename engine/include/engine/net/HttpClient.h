@@ -22,6 +22,10 @@ class HttpWorker;
 class HttpClient {
 public:
     static constexpr size_t kDefaultMaxBodyBytes = 4u << 20;
+    // Recorded replies waiting for a request to their address: past either cap the oldest is dropped,
+    // so a replay that feeds replies nobody asks for runs in bounded memory.
+    static constexpr size_t kMaxWaitingReplies = 256;
+    static constexpr size_t kMaxWaitingReplyBytes = 4 * kDefaultMaxBodyBytes;
 
     static HttpClient* getInstance();
     // Stops the worker (running transfers are dropped) and releases pending requests unanswered.
@@ -53,6 +57,7 @@ public:
     size_t pendingCount() const { return m_pending.size(); }
     // A replay's reply from the journal, for the oldest request in flight to `url`; handed over by the
     // next dispatchReplies(). Offline (InputJournal), sends reach no network and wait for these.
+    // Past the caps above the oldest waiting reply is dropped, with one line.
     void addRecordedReply(const std::string& url, bool succeeded, long status, std::vector<char> body);
 
 private:
@@ -63,6 +68,7 @@ private:
 
     void scheduleDispatch();
     void deliver(RefPtr<HttpRequest> request, bool succeeded, long status, std::vector<char> body);
+    void dropOldestWaitingReply();
 
     struct RecordedReply {
         std::string url;
@@ -74,6 +80,7 @@ private:
     std::unique_ptr<HttpWorker> m_worker;
     std::unordered_map<unsigned long long, RefPtr<HttpRequest>> m_pending;
     std::vector<RecordedReply> m_recorded;  // not yet matched to a request
+    size_t m_recordedBytes = 0;             // their bodies
     unsigned long long m_nextId = 1;
     int m_connectTimeout = 30;
     int m_readTimeout = 60;

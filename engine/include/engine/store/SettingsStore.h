@@ -27,6 +27,8 @@ public:
     bool getBoolForKey(const char* key, bool defaultValue);
     int getIntegerForKey(const char* key, int defaultValue);
     std::string getStringForKey(const char* key, const std::string& defaultValue);
+    // Whether a row is kept under `key`, whatever it holds: a row no read can use still tells of an odd record.
+    bool hasKey(const char* key);
 
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);

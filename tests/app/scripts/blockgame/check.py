@@ -5,19 +5,18 @@ Usage: BRICKBOX=path/to/brickbox python3 check.py SCRIPT...
 import re
 import subprocess
 import sys
+import tempfile
 
 from model import BIN, parse_dumps
-
-DATA_DIR = "/tmp/brickbox-blockgame-check"
 
 
 def check(path):
     text = open(path).read()
-    subprocess.run(["rm", "-rf", DATA_DIR])
     args = " ".join(re.findall(r"^# args:(.*)$", text, re.M))
     # One pipe for both streams keeps the host's lines in their place among the dumps.
-    run = subprocess.run("%s --headless --host none --data-dir %s --script %s %s 2>&1" % (BIN, DATA_DIR, path, args),
-                         shell=True, capture_output=True, text=True, timeout=300)
+    with tempfile.TemporaryDirectory(prefix="brickbox-blockgame-") as data_dir:
+        run = subprocess.run("%s --headless --host none --data-dir %s --script %s %s 2>&1" % (BIN, data_dir, path, args),
+                             shell=True, capture_output=True, text=True, timeout=300)
     if run.returncode != 0:
         print("%s: exit status %d\n%s" % (path, run.returncode, run.stdout[-1000:]))
         return False

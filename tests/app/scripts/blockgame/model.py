@@ -2,6 +2,7 @@
 import os
 import re
 import subprocess
+import tempfile
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", ".."))
 BIN = os.environ.get("BRICKBOX", os.path.join(ROOT, "build", "app", "brickbox"))
@@ -47,9 +48,10 @@ def rotate(board, shape, row, col):
     n = next_turn(shape)
     if not check(board, n, row, col):
         return shape, col
-    if col + WIDTH[n] > 10:
-        col = 10 - WIDTH[n]
-    return n, col
+    pushed = min(col, 10 - WIDTH[n])
+    if pushed != col and not check(board, n, row, pushed):
+        return shape, col
+    return n, pushed
 
 
 def lock(board, shape, row, col):
@@ -102,10 +104,11 @@ ARGS = ["--clock", "1767225600", "--config-url", "http://127.0.0.1:9/config",
         "--backup-url", "http://127.0.0.1:9/backup"]
 
 
-def run(commands, host="none", data_dir="/tmp/brickbox-blockgame-data"):
-    subprocess.run(["rm", "-rf", data_dir])
-    args = [BIN, "--headless", "--host", host, "--data-dir", data_dir, "--script", "-"] + ARGS
-    p = subprocess.run(args, input="\n".join(commands) + "\n", capture_output=True, text=True, timeout=300)
+def run(commands, host="none"):
+    # A fresh data folder each run, removed after it.
+    with tempfile.TemporaryDirectory(prefix="brickbox-blockgame-") as data_dir:
+        args = [BIN, "--headless", "--host", host, "--data-dir", data_dir, "--script", "-"] + ARGS
+        p = subprocess.run(args, input="\n".join(commands) + "\n", capture_output=True, text=True, timeout=300)
     if p.returncode != 0:
         raise RuntimeError("run failed: %s" % p.stderr[-2000:])
     return parse_dumps(p.stdout), p.stdout, p.stderr
