@@ -44,7 +44,7 @@ for i in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$WORK/display")"
 
 echo "$(nproc) cores, $(uname -r); $RUNS rounds (idle: 3 runs of ${IDLE_SECONDS} s)"
-printf '%-66s %12s %20s %7s\n' "figure" "median" "range" "ratio"
+printf '%-84s %12s %20s %7s\n' "figure" "median" "range" "ratio"
 for w in $WHAT; do
   case $w in
     startup) python3 scripts/measure.py startup default ;;
