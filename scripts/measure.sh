@@ -22,8 +22,9 @@ export IDLE_SECONDS=${IDLE_SECONDS:-20}
 WHAT=${*:-startup opengl idle}
 case $WHAT in compare*) COMPARE=${WHAT#compare}; WHAT=compare ;; esac
 sh scripts/deps.sh
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc 2>/dev/null || echo 2)" --target brickbox brickbox_floor
+. scripts/common.sh
+configure -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_BENCH=ON
+cmake --build "$BUILD_DIR" -j"$JOBS" --target brickbox brickbox_floor
 export BIN="$PWD/$BUILD_DIR/app/brickbox" FLOOR="$PWD/$BUILD_DIR/bench/brickbox_floor"
 
 WORK=$(mktemp -d)

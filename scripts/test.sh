@@ -6,15 +6,15 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
-JOBS=$(nproc 2>/dev/null || echo 2)
+. scripts/common.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_WERROR=ON -DBRICKBOX_TESTS=ON \
-  -DBRICKBOX_BENCH=ON >/dev/null
+configure -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_WERROR=ON -DBRICKBOX_TESTS=ON \
+  -DBRICKBOX_BENCH=ON
 cmake --build build -j"$JOBS"
 ctest --test-dir build --no-tests=error --output-on-failure -j"$JOBS" --timeout 300
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKBOX_WERROR=ON -DBRICKBOX_SANITIZE=ON \
-  -DBRICKBOX_TESTS=ON -DBRICKBOX_BENCH=OFF >/dev/null
+configure -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKBOX_WERROR=ON -DBRICKBOX_SANITIZE=ON \
+  -DBRICKBOX_TESTS=ON -DBRICKBOX_BENCH=OFF
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --no-tests=error --output-on-failure -j"$JOBS" --timeout 600
