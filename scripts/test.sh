@@ -2,7 +2,8 @@
 # Builds and runs the whole test suite: a plain build, then the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the embedded-JVM tests run in the plain build only); last, the whole
 # program and its fuzz targets are built with clang as well, and the browser build is built and tested
-# in headless Chromium. Warnings in our code are errors here.
+# in headless Chromium. The plain build is also packaged for Debian and the package checked. Warnings in
+# our code are errors here. JOBS sets the parallel jobs (default: every core).
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
@@ -12,6 +13,8 @@ configure -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_WE
   -DBRICKBOX_BENCH=ON
 cmake --build build -j"$JOBS"
 ctest --test-dir build --no-tests=error --output-on-failure -j"$JOBS" --timeout 300
+# The Debian package of that same build, checked as a distribution would.
+sh tests/package/check_package.sh "$(sh scripts/package.sh build)"
 
 configure -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKBOX_WERROR=ON -DBRICKBOX_SANITIZE=ON \
   -DBRICKBOX_TESTS=ON -DBRICKBOX_BENCH=OFF
