@@ -6,9 +6,10 @@
 #                                                    after a change; build the others yourself)
 #   startup: RUNS interleaved rounds of the bare SDL2 floor program (bench/floor.c) and the game, in a
 #            window under Xvfb with the renderer the program picks and headless, --host none and jvm,
-#            offline and with nothing cached: the window's first frame and first console frame as
-#            ratios to the floor's first frame, the headless start to the first console frame (the
-#            program exits right after drawing it) as a ratio to the floor's whole run, peak memory;
+#            offline, from a fresh and from a warm data folder: the window's first frame and first
+#            console frame as ratios to the floor's first frame, the headless start to the first console
+#            frame (the program exits right after drawing it) as a ratio to the floor's whole run, the
+#            time from the window's close to the process's end (goal: 200 ms), peak memory;
 #   opengl:  the window figures again with the accelerated renderer forced (here Mesa's llvmpipe),
 #            against the floor program on OpenGL;
 #   idle:    CPU time of a paused console and of a block-stacking game played with a key press every
