@@ -84,6 +84,7 @@ struct SettingsStore::Impl {
     Statement select;
     Statement upsert;
 
+    std::string path;           // ":memory:" once the file could not be kept
     bool tableMissing = false;  // a new file: its table is made with the first write
     bool inTransaction = false;  // a batch's, begun by its first write
 
@@ -104,7 +105,7 @@ struct SettingsStore::Impl {
     void write(const char* key, Type type, BindValue bindValue);
 };
 
-SettingsStore::Impl::Impl(const std::string& path) {
+SettingsStore::Impl::Impl(const std::string& file) : path(file) {
     std::string problem = open(path);
     if (problem.empty()) return;
     std::string aside = damaged ? moveAside(path) : std::string();
@@ -115,7 +116,8 @@ SettingsStore::Impl::Impl(const std::string& path) {
     }
     ENGINE_LOG("Settings database %s is unusable (%s); settings are not kept this run", path.c_str(),
                problem.c_str());
-    open(":memory:");
+    path = ":memory:";
+    open(path);
 }
 
 std::string SettingsStore::Impl::fail(std::string problem) {
@@ -179,12 +181,18 @@ bool SettingsStore::Impl::readyToWrite(const char* key) {
         inTransaction = true;
     }
     if (!tableMissing) return upsert != nullptr;
-    if (sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK || !prepareStatements()) {
-        ENGINE_LOG("Cannot save setting %s: %s", key, sqlite3_errmsg(db.get()));
-        return false;
+    if (sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK && prepareStatements()) {
+        tableMissing = false;
+        return true;
     }
-    tableMissing = false;
-    return true;
+    if (path == ":memory:") return false;
+    // A new file that cannot take its first row will take none: one line, and the run keeps them in memory.
+    ENGINE_LOG("Settings database %s is unusable (%s); settings are not kept this run", path.c_str(),
+               sqlite3_errmsg(db.get()));
+    path = ":memory:";
+    inTransaction = false;
+    open(path);
+    return readyToWrite(key);
 }
 
 void SettingsStore::Impl::commit() {
