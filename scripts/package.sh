@@ -11,7 +11,7 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   sh scripts/deps.sh
   configure -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j"$JOBS" --target brickbox brickbox_host brickbox_data
+cmake --build "$BUILD_DIR" -j"$JOBS" --target brickbox brickbox_host brickbox_data >&2
 rm -rf "$BUILD_DIR/package"
 # Files owned by root inside the package, whoever builds it.
 if ! OUT=$(cd "$BUILD_DIR" && fakeroot cpack --config CPackConfig.cmake 2>&1); then
