@@ -40,7 +40,8 @@ SDL_Window* SdlWindow::open(const PlatformOptions& options, const Size& design, 
     windowed = WindowState::load();
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const Size size = windowed.openingSize(design, Size(static_cast<float>(usable.w), static_cast<float>(usable.h)));
+    const Size usableSize(static_cast<float>(usable.w), static_cast<float>(usable.h));
+    const Size size = windowed.openingSize(design, usableSize);
     windowed.width = static_cast<int>(size.width);
     windowed.height = static_cast<int>(size.height);
     windowed.forgetPlaceOffEvery(displayBounds());
@@ -53,7 +54,7 @@ SDL_Window* SdlWindow::open(const PlatformOptions& options, const Size& design, 
         ENGINE_LOG("Window: %s", SDL_GetError());
         return nullptr;
     }
-    const Size least = WindowState::minimumSize(design, Size(static_cast<float>(usable.w), static_cast<float>(usable.h)));
+    const Size least = WindowState::minimumSize(design, usableSize);
     SDL_SetWindowMinimumSize(window, static_cast<int>(least.width), static_cast<int>(least.height));
     setIcon(window, options.iconPath);
     return window;
