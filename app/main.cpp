@@ -159,8 +159,11 @@ int main(int argc, char** argv) {
         inputs->setRecorder(nullptr);
         if (!recorder->finish(inputs->frames()) && status == 0) status = 1;
     }
+    // What quitting saves (the game, the window) is one commit: a close ends at once, even on a slow disk.
+    engine::SettingsStore::beginBatch();
     app.applicationWillTerminate();
     engine::Platform::shutdown();
+    engine::SettingsStore::endBatch();
     engine::SettingsStore::destroyInstance();
     return status;
 }

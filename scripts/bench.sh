@@ -7,8 +7,9 @@ set -e
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 sh scripts/deps.sh
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc 2>/dev/null || echo 2)" --target brickbox_bench
+. scripts/common.sh
+configure -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_BENCH=ON
+cmake --build "$BUILD_DIR" -j"$JOBS" --target brickbox_bench
 "$BUILD_DIR"/bench/brickbox_bench --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_display_aggregates_only=true "$@" 2>&1 |
   grep -v -E '_(mean|stddev|cv) '

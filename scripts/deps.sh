@@ -6,7 +6,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libsqlite3-dev libtinyxml2-dev rapidjson-dev
   openjdk-17-jdk-headless googletest libgtest-dev libbenchmark-dev
-  python3 openssl xvfb xdotool clang libclang-rt-dev time x11-utils openbox"
+  python3 openssl xvfb xdotool clang libclang-rt-dev time x11-utils openbox
+  lintian appstream desktop-file-utils"
 # The software renderer's decoders, and the browser build with its tests (compiler, the JavaScript
 # optimiser it loads, a headless browser).
 PACKAGES="$PACKAGES libstb-dev emscripten node-acorn chromium"

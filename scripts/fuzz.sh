@@ -9,10 +9,11 @@ set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
-JOBS=$(nproc 2>/dev/null || echo 2)
+. scripts/common.sh
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_WERROR=ON \
-  -DBRICKBOX_FUZZ=ON -DBRICKBOX_SANITIZE=ON -DBRICKBOX_TESTS=OFF -DBRICKBOX_BENCH=OFF >/dev/null
+export CC=clang CXX=clang++
+configure -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_WERROR=ON \
+  -DBRICKBOX_FUZZ=ON -DBRICKBOX_SANITIZE=ON -DBRICKBOX_TESTS=OFF -DBRICKBOX_BENCH=OFF
 if [ "$SECONDS_EACH" = build ]; then
   exec cmake --build build-fuzz -j"$JOBS"
 fi

@@ -1,15 +1,18 @@
 """The runs behind scripts/measure.sh, which builds, isolates the network and starts Xvfb first.
 
-  measure.py startup default|accelerated   start-up against the floor program, RUNS rounds
+  measure.py startup default|accelerated   start-up against the floor program, RUNS rounds, and the time
+                                           from a window's close to the process's end
   measure.py idle default|accelerated      CPU of a paused and of a played console, IDLE_RUNS each
   measure.py compare NAME=PROGRAM...        start-up of several builds side by side, RUNS rounds
                                             (and their idle CPU after, with COMPARE_IDLE=1)
 
 Every round of `startup` runs each program once, one after the other (interleaved, so that a busy
 moment of the machine touches all of them alike): the floor program, the game in a window with
---host none and --host jvm, and the game headless with both. A process is timed from its start to
-the log lines it writes (a window's first presented frame, the console's first presented frame) or
-to its exit; peak resident memory comes from /usr/bin/time.
+--host none and --host jvm, and the game headless with both, each from a fresh data folder and then
+from the one that run left (warm). A process is timed from its start to the log lines it writes (a
+window's first presented frame, the console's first presented frame) or to its exit; a window is then
+closed as a window manager's close button does, and timed to the process's end; peak resident memory
+comes from /usr/bin/time.
 Figures are medians with the range; ratios are of medians.
 Environment: BIN, FLOOR, DATA, WORK (a scratch folder), OFFLINE (a command prefix), ENDPOINTS, RUNS,
 IDLE_SECONDS, COMPARE_IDLE.
@@ -25,6 +28,9 @@ import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
+import close_window  # noqa: E402
+
 PRESENTED = "Window: first frame of a scene presented"
 FLOOR_PRESENTED = "floor: first frame presented"
 CONSOLE_CREATED = "Current Scene: 8"
@@ -32,6 +38,7 @@ SETTLE_SECONDS = 1  # a window stays open this long after its console frame, so 
 GIVE_UP_SECONDS = 60  # a run that has not shown its console by then has hung
 WARMUP_ROUNDS = 1
 IDLE_RUNS = 3
+CLOSE_GOAL_MS = 200  # from a window's close to the process's end, its save included
 # The log lines a window run waits for, in order, and whether each is a figure: its first presented frame,
 # then the first presented after the console is made.
 WINDOW_MARKS = [(True, PRESENTED), (False, CONSOLE_CREATED), (True, PRESENTED)]
@@ -56,9 +63,10 @@ def children(process):
 class Run:
     """One process: when each awaited log line came (ms from start), the whole run (ms), peak memory (MB)."""
 
-    def __init__(self, command, env, awaited, linger=None):
-        shutil.rmtree(ENV["DATA"], ignore_errors=True)
-        self.marks, self.renderer = [], None
+    def __init__(self, command, env, awaited, linger=None, fresh=True):
+        if fresh:
+            shutil.rmtree(ENV["DATA"], ignore_errors=True)
+        self.marks, self.renderer, self.closed_at, self.close_to_exit = [], None, None, None
         # Peak memory from /usr/bin/time: a child started from this script would count the script's own pages.
         rss = os.path.join(ENV["WORK"], "rss")
         started = time.monotonic()
@@ -83,8 +91,11 @@ class Run:
         if linger:
             self.pid = children(child)[0]
             linger(self)
-            os.kill(self.pid, signal.SIGTERM)
+            if self.closed_at is None:
+                os.kill(self.pid, signal.SIGTERM)
         child.wait()
+        if self.closed_at is not None:
+            self.close_to_exit = (time.monotonic() - self.closed_at) * 1000
         watchdog.cancel()
         self.whole = (time.monotonic() - started) * 1000
         with open(rss) as f:
@@ -95,6 +106,13 @@ def settle(_run):
     time.sleep(SETTLE_SECONDS)
 
 
+def settle_and_close(run):
+    settle(run)
+    window = int(subprocess.check_output(["xdotool", "search", "--sync", "--pid", str(run.pid)]).split()[0])
+    run.closed_at = time.monotonic()
+    close_window.close(window)
+
+
 def summary(values):
     return statistics.median(values), min(values), max(values)
 
@@ -103,7 +121,7 @@ def report(name, values, unit, floor=None):
     median, low, high = summary(values)
     ratio = f"{median / floor:6.2f}x" if floor else ""
     digits = 2 if unit == "%" else 1  # an idle console costs hundredths of a core
-    print(f"{name:<66} {median:8.{digits}f} {unit:<3} {low:8.{digits}f} .. {high:<8.{digits}f} {ratio}")
+    print(f"{name:<84} {median:8.{digits}f} {unit:<3} {low:8.{digits}f} .. {high:<8.{digits}f} {ratio}")
 
 
 def startup(renderer):
@@ -112,11 +130,16 @@ def startup(renderer):
     results = {}
     rounds = [
         ("floor", lambda: Run([ENV["FLOOR"]], floor_env, [(True, FLOOR_PRESENTED)])),
-        ("window none", lambda: Run(GAME + ["--host", "none"], game_env, WINDOW_MARKS, settle)),
-        ("window jvm", lambda: Run(GAME + ["--host", "jvm"], game_env, WINDOW_MARKS, settle)),
-        ("headless none", lambda: Run(GAME + ["--headless", "--host", "none"], {}, [])),
-        ("headless jvm", lambda: Run(GAME + ["--headless", "--host", "jvm"], {}, [])),
     ]
+    for fresh, folder in ((True, ""), (False, " warm")):
+        rounds += [
+            (f"window none{folder}", lambda f=fresh: Run(GAME + ["--host", "none"], game_env, WINDOW_MARKS,
+                                                         settle_and_close, f)),
+            (f"window jvm{folder}", lambda f=fresh: Run(GAME + ["--host", "jvm"], game_env, WINDOW_MARKS,
+                                                        settle_and_close, f)),
+            (f"headless none{folder}", lambda f=fresh: Run(GAME + ["--headless", "--host", "none"], {}, [], None, f)),
+            (f"headless jvm{folder}", lambda f=fresh: Run(GAME + ["--headless", "--host", "jvm"], {}, [], None, f)),
+        ]
     for i in range(WARMUP_ROUNDS + runs):
         for name, make in rounds:
             run = make()
@@ -131,17 +154,22 @@ def startup(renderer):
     report("floor program: peak resident memory", [r.rss for r in floor], "MB")
     for host in ("none", "jvm"):
         host_runs = results[f"window {host}"]
+        warm_runs = results[f"window {host} warm"]
         for mark, what in enumerate(("first frame", "first console frame")):
             report(f"window ({name}), --host {host}: {what}, x floor's", [r.marks[mark] for r in host_runs], "ms",
                    first)
+        report(f"window ({name}), --host {host}: first console frame, warm folder, x floor's",
+               [r.marks[1] for r in warm_runs], "ms", first)
+        report(f"window ({name}), --host {host}: close to exit, x goal {CLOSE_GOAL_MS} ms",
+               [r.close_to_exit for r in host_runs + warm_runs], "ms", CLOSE_GOAL_MS)
         report(f"window ({name}), --host {host}: peak resident memory", [r.rss for r in host_runs], "MB")
     if renderer == "accelerated":
         return
     for host in ("none", "jvm"):
-        host_runs = results[f"headless {host}"]
-        report(f"headless, --host {host}: first console frame, x floor's whole run",
-               [r.whole for r in host_runs], "ms", whole)
-        report(f"headless, --host {host}: peak resident memory", [r.rss for r in host_runs], "MB")
+        for folder in ("", " warm"):
+            report(f"headless, --host {host}: first console frame,{folder or ' fresh'} folder, x floor's whole run",
+                   [r.whole for r in results[f"headless {host}{folder}"]], "ms", whole)
+        report(f"headless, --host {host}: peak resident memory", [r.rss for r in results[f"headless {host}"]], "MB")
 
 
 def compare(builds):

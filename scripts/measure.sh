@@ -6,9 +6,10 @@
 #                                                    after a change; build the others yourself)
 #   startup: RUNS interleaved rounds of the bare SDL2 floor program (bench/floor.c) and the game, in a
 #            window under Xvfb with the renderer the program picks and headless, --host none and jvm,
-#            offline and with nothing cached: the window's first frame and first console frame as
-#            ratios to the floor's first frame, the headless start to the first console frame (the
-#            program exits right after drawing it) as a ratio to the floor's whole run, peak memory;
+#            offline, from a fresh and from a warm data folder: the window's first frame and first
+#            console frame as ratios to the floor's first frame, the headless start to the first console
+#            frame (the program exits right after drawing it) as a ratio to the floor's whole run, the
+#            time from the window's close to the process's end (goal: 200 ms), peak memory;
 #   opengl:  the window figures again with the accelerated renderer forced (here Mesa's llvmpipe),
 #            against the floor program on OpenGL;
 #   idle:    CPU time of a paused console and of a block-stacking game played with a key press every
@@ -22,8 +23,9 @@ export IDLE_SECONDS=${IDLE_SECONDS:-20}
 WHAT=${*:-startup opengl idle}
 case $WHAT in compare*) COMPARE=${WHAT#compare}; WHAT=compare ;; esac
 sh scripts/deps.sh
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc 2>/dev/null || echo 2)" --target brickbox brickbox_floor
+. scripts/common.sh
+configure -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKBOX_BENCH=ON
+cmake --build "$BUILD_DIR" -j"$JOBS" --target brickbox brickbox_floor
 export BIN="$PWD/$BUILD_DIR/app/brickbox" FLOOR="$PWD/$BUILD_DIR/bench/brickbox_floor"
 
 WORK=$(mktemp -d)
@@ -44,7 +46,7 @@ for i in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$WORK/display")"
 
 echo "$(nproc) cores, $(uname -r); $RUNS rounds (idle: 3 runs of ${IDLE_SECONDS} s)"
-printf '%-66s %12s %20s %7s\n' "figure" "median" "range" "ratio"
+printf '%-84s %12s %20s %7s\n' "figure" "median" "range" "ratio"
 for w in $WHAT; do
   case $w in
     startup) python3 scripts/measure.py startup default ;;

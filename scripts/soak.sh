@@ -4,6 +4,7 @@
 # Usage: scripts/soak.sh [minutes] [seed]
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DBRICKBOX_BENCH=OFF >/dev/null
-cmake --build build-rel -j"$(nproc 2>/dev/null || echo 2)" --target brickbox_soak
+. scripts/common.sh
+configure -S . -B build-rel -G Ninja -DBRICKBOX_BENCH=OFF
+cmake --build build-rel -j"$JOBS" --target brickbox_soak
 exec build-rel/tests/soak/brickbox_soak "${1:-60}" "${2:-1}"

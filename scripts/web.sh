@@ -15,8 +15,9 @@ while [ $# -gt 0 ]; do
   shift
 done
 . web/build-env.sh
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKBOX_WERROR=ON >/dev/null
-cmake --build build-web -j"${JOBS:-6}"
+. scripts/common.sh
+CMAKE="emcmake cmake" configure -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRICKBOX_WERROR=ON
+cmake --build build-web -j"$JOBS"
 [ "$build_only" = 1 ] && exit 0
 
 python3 tools/config-server/serve.py --port 8080 &

@@ -14,7 +14,8 @@ class Event(ctypes.Union):
     _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def main():
+def close(window):
+    """Sends the request and returns once it has left for the X server."""
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XInternAtom.restype = ctypes.c_ulong
@@ -24,7 +25,6 @@ def main():
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("no display")
-    window = int(sys.argv[1])
     event = Event()
     event.client.type = 33  # ClientMessage
     event.client.window = window
@@ -35,4 +35,5 @@ def main():
     x11.XFlush(display)
 
 
-main()
+if __name__ == "__main__":
+    close(int(sys.argv[1]))

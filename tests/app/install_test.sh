@@ -5,9 +5,10 @@ set -e
 BUILD="$1"
 STAGE=$(mktemp -d)
 DESTDIR="$STAGE" cmake --install "$BUILD" --prefix /opt/brickbox-test >/dev/null
-BIN="$STAGE/opt/brickbox-test/bin/brickbox"
+BIN="$STAGE/opt/brickbox-test/games/brickbox"
 for f in share/brickbox/resources/Plists/brick_retro.plist share/applications/brickbox.desktop \
-         share/icons/hicolor/128x128/apps/brickbox.png; do
+         share/metainfo/com.brickbox.classic.metainfo.xml share/man/man6/brickbox.6.gz \
+         share/icons/hicolor/16x16/apps/brickbox.png share/icons/hicolor/256x256/apps/brickbox.png; do
   [ -f "$STAGE/opt/brickbox-test/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 cd "$STAGE"

@@ -110,7 +110,7 @@ bars_are row 512 351 352
 stop
 kill "$WM"
 python3 -c "import sqlite3, sys; db = sqlite3.connect(sys.argv[1]);
-print(' '.join(str(v) for k, v in sorted(db.execute(\"SELECT key, value FROM settings WHERE key LIKE 'window.%'\"))))" \
+print(' '.join(str(v) for k, v in sorted(db.execute(\"SELECT key, value FROM settings WHERE key IN ('window.fullscreen', 'window.height', 'window.width')\"))))" \
   "$DATA/settings.db" > "$DATA/state.txt"
 [ "$(cat "$DATA/state.txt")" = "1 800 1200" ] || fail "remembered window state: $(cat "$DATA/state.txt")"
 rm -rf "$DATA"

@@ -214,6 +214,20 @@ TEST_F(SettingsFileTest, EveryWriteIsHandedOnOnceTheFileHoldsIt) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], SettingsFile::format({{"LEVEL", {engine::StoredSetting::Type::Integer, 4, {}}},
                                              {"sound", {engine::StoredSetting::Type::Flag, 1, {}}}}));
+
+    // Held changes are written once, together, at the release; a release with none writes nothing.
+    store.hold();
+    store.setIntegerForKey("LEVEL", 5);
+    store.setIntegerForKey("SPEED", 2);
+    EXPECT_EQ(store.getIntegerForKey("SPEED", 0), 2);
+    EXPECT_EQ(seen.size(), 2u);
+    store.release();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(SettingsFile(path()).getIntegerForKey("SPEED", 0), 2);
+    EXPECT_EQ(SettingsFile(path()).getIntegerForKey("LEVEL", 0), 5);
+    store.hold();
+    store.release();
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 }  // namespace

@@ -42,6 +42,20 @@ protected:
         sqlite3_close(db);
     }
 
+    // The rows another connection sees: -1 while the file has no table.
+    int rowsSeenFromOutside() const {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* count = nullptr;
+        int rows = -1;
+        if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+        return rows;
+    }
+
     // A database of our own with three settings, its bytes then changed.
     void ourDatabasePatched(const std::function<void(std::string&)>& patch) const {
         {
@@ -77,6 +91,34 @@ TEST_F(SettingsStoreTest, NextInstanceReadsWhatThePreviousWrote) {
     EXPECT_EQ(store->getIntegerForKey("least", 0), INT_MIN);
     EXPECT_EQ(store->getStringForKey("GameListAds", ""), "{\"code\": 1, \"name\": \"caf\xc3\xa9\"}\n");
     EXPECT_EQ(store->getStringForKey("empty", "default"), "");
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(SettingsStoreTest, ABatchIsOneCommitAtItsOutermostEndAndANewFileGetsItsTableThen) {
+    engine::FileUtils::getInstance()->setWritablePath(m_dir);
+    SettingsStore::beginBatch();
+    SettingsStore* store = SettingsStore::getInstance();  // opened inside the batch: joins it
+    EXPECT_EQ(store->getIntegerForKey("GAME", 4), 4);     // a new file reads as empty
+    EXPECT_EQ(rowsSeenFromOutside(), -1);
+    SettingsStore::beginBatch();
+    store->setIntegerForKey("GAME", 0);
+    store->setIntegerForKey("SPEED", 2);
+    store->setBoolForKey("sound", true);
+    SettingsStore::endBatch();
+    EXPECT_EQ(store->getIntegerForKey("SPEED", 0), 2);  // the batch reads its own writes
+    EXPECT_EQ(rowsSeenFromOutside(), -1);               // nothing committed before the outermost end
+    SettingsStore::endBatch();
+    EXPECT_EQ(rowsSeenFromOutside(), 3);
+    SettingsStore::endBatch();  // one end too many does nothing
+
+    // Outside a batch every write is its own commit; a store closed inside one keeps its writes.
+    store->setIntegerForKey("LEVEL", 1);
+    EXPECT_EQ(rowsSeenFromOutside(), 4);
+    SettingsStore::beginBatch();
+    store->setIntegerForKey("LIFE", 3);
+    SettingsStore::destroyInstance();
+    SettingsStore::endBatch();
+    EXPECT_EQ(rowsSeenFromOutside(), 5);
     EXPECT_TRUE(m_log.empty());
 }
 

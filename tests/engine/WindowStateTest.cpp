@@ -18,10 +18,21 @@ namespace {
 const Size kDesign(640, 1136);
 const Size kUsable(1920, 1040);
 
-TEST(WindowState, MinimumIsSixTenthsOfTheDesign) {
-    const Size least = WindowState::minimumSize(kDesign);
-    EXPECT_EQ(least.width, 384);
-    EXPECT_EQ(least.height, 682);
+TEST(WindowState, MinimumIsSixTenthsOfTheDesignOrWhatTheDisplayHolds) {
+    struct Case {
+        float usableWidth, usableHeight, leastWidth, leastHeight;
+    };
+    const Case cases[] = {
+        {1920, 1040, 384, 682},
+        {384, 682, 384, 682},   // a display just the minimum's size
+        {1024, 600, 384, 600},  // too low: its height (the picture shrinks to fit)
+        {300, 1040, 300, 682},  // too narrow: its width
+    };
+    for (const Case& c : cases) {
+        const Size least = WindowState::minimumSize(kDesign, Size(c.usableWidth, c.usableHeight));
+        EXPECT_EQ(least.width, c.leastWidth) << c.usableWidth << " x " << c.usableHeight;
+        EXPECT_EQ(least.height, c.leastHeight) << c.usableWidth << " x " << c.usableHeight;
+    }
 }
 
 TEST(WindowState, OpensAtTheRememberedSizeWithinTheMinimumAndTheDisplay) {
@@ -38,6 +49,7 @@ TEST(WindowState, OpensAtTheRememberedSizeWithinTheMinimumAndTheDisplay) {
         {1920, 1040, 1920, 1040, 1920, 1040},
         {1921, 1041, 1920, 1040, 1920, 1040},  // a larger display before: held to this one
         {700, 900, 300, 500, 300, 500},        // a display smaller than the minimum: all of it
+        {0, 0, 1024, 600, 384, 600},           // a first start on a low display: its minimum
     };
     for (const Case& c : cases) {
         WindowState s;
@@ -58,12 +70,18 @@ TEST(WindowState, KeptInTheSettingsStoreAndAnUnusableRecordIsForgotten) {
     s.width = 700;
     s.height = 900;
     s.fullscreen = true;
+    s.x = -20;
+    s.y = 40;
+    s.placed = true;
     s.save();
     SettingsStore::destroyInstance();
     const WindowState back = WindowState::load();
     EXPECT_EQ(back.width, 700);
     EXPECT_EQ(back.height, 900);
     EXPECT_TRUE(back.fullscreen);
+    EXPECT_TRUE(back.placed);
+    EXPECT_EQ(back.x, -20);
+    EXPECT_EQ(back.y, 40);
     EXPECT_TRUE(log.empty());
 
     // Each record as SQL values for the width and the height; the largest side kept is 16384.
@@ -102,6 +120,38 @@ TEST(WindowState, KeptInTheSettingsStoreAndAnUnusableRecordIsForgotten) {
         EXPECT_EQ(open.width, std::floor(884 * kDesign.width / kDesign.height));
     }
     SettingsStore::destroyInstance();
+    Log::setSink(nullptr);
+}
+
+TEST(WindowState, APlaceOnNoDisplayIsForgotten) {
+    std::vector<std::string> log;
+    Log::setSink([&](const std::string&, const std::string& line) { log.push_back(line); });
+    const std::vector<Rect> displays = {Rect(0, 0, 1920, 1080), Rect(1920, 0, 1024, 600)};
+    struct Case {
+        int x, y;
+        bool kept;
+    };
+    const Case cases[] = {
+        {100, 100, true},
+        {-499, 0, true},    // one column still on the first display
+        {-500, 0, false},   // just off its left edge
+        {2943, 0, true},    // one column on the second display
+        {2944, 0, false},   // just past its right edge
+        {2000, 600, false}, // below the second display, beside the first
+        {1919, 1079, true},
+    };
+    for (const Case& c : cases) {
+        WindowState s;
+        s.width = 500;
+        s.height = 900;
+        s.x = c.x;
+        s.y = c.y;
+        s.placed = true;
+        log.clear();
+        s.forgetPlaceOffEvery(displays);
+        EXPECT_EQ(s.placed, c.kept) << c.x << ", " << c.y;
+        EXPECT_EQ(log.size(), c.kept ? 0u : 1u) << c.x << ", " << c.y;
+    }
     Log::setSink(nullptr);
 }
 }  // namespace

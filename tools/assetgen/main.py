@@ -10,12 +10,13 @@ import os
 import sys
 import tempfile
 
-from . import anims, atlas, dotfont, extras, frames, layout, sheets, sounds, texcrypt
+from . import anims, atlas, dotfont, extras, frames, icon, layout, sheets, sounds, texcrypt
 from .canvas import png_bytes, unfiltered_png_bytes
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(TOOLS)
 RESOURCES = os.path.join(ROOT, "resources")
+ICONS = os.path.join(ROOT, "data", "icons")  # the program's icon set, laid out as it is installed
 OUT = os.path.join(TOOLS, "out")
 FONT_FILE = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
 FONT_LICENCE = "/usr/share/doc/fonts-liberation2/copyright"
@@ -84,6 +85,11 @@ def build(write, review):
     return True
 
 
+def build_icons(write, sizes=icon.SIZES):
+    for size in sizes:
+        write(f"hicolor/{size}x{size}/apps/brickbox.png", png_bytes(icon.icon(size)))
+
+
 def compare(built, committed):
     """Names of the files that differ between the two trees, or exist in only one of them."""
     def files(root):
@@ -97,19 +103,32 @@ def compare(built, committed):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true",
-                        help="rebuild into a scratch folder and compare with resources/")
+                        help="rebuild into a scratch folder and compare with resources/ and data/icons/")
+    parser.add_argument("--icon", type=int, nargs="+", metavar="SIZE",
+                        help="only draw the icon at these sizes, as hicolor/SIZExSIZE/apps/brickbox.png under --into")
+    parser.add_argument("--into", default=ICONS, help="the folder --icon writes into (default: data/icons)")
     args = parser.parse_args(argv)
+    if args.icon:
+        if min(args.icon) < 1:
+            parser.error("an icon is at least 1 pixel")
+        build_icons(Writer(args.into, quiet=False), args.icon)
+        return 0
     os.makedirs(OUT, exist_ok=True)
     review = Writer(OUT, quiet=args.check)
     if not args.check:
-        return 0 if build(Writer(RESOURCES, quiet=False), review) else 1
-    with tempfile.TemporaryDirectory() as scratch:
+        if not build(Writer(RESOURCES, quiet=False), review):
+            return 1
+        build_icons(Writer(ICONS, quiet=False))
+        return 0
+    with tempfile.TemporaryDirectory() as scratch, tempfile.TemporaryDirectory() as icons:
         if not build(Writer(scratch, quiet=True), review):
             return 1
-        mismatches = compare(scratch, RESOURCES)
+        build_icons(Writer(icons, quiet=True))
+        mismatches = [f"resources/{n}" for n in compare(scratch, RESOURCES)]
+        mismatches += [f"data/icons/{n}" for n in compare(icons, ICONS)]
     for name in mismatches:
-        print(f"differs from the committed set: resources/{name}")
-    print("generator reproduces resources/ byte for byte" if not mismatches
+        print(f"differs from the committed set: {name}")
+    print("generator reproduces resources/ and data/icons/ byte for byte" if not mismatches
           else f"{len(mismatches)} file(s) differ")
     return 1 if mismatches else 0
 

@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Graphics.h"
+#include "engine/store/SettingsStore.h"
 
 namespace engine {
 
@@ -139,7 +140,10 @@ Size Director::getVisibleSize() const {
 void Director::mainLoop(float dt) {
     if (!m_animating) return;
     ++m_frames;
+    // What a frame's callbacks save (a reply's rows, a game's end) is committed together.
+    SettingsStore::beginBatch();
     m_scheduler->update(dt);
+    SettingsStore::endBatch();
     AutoreleasePool::getInstance()->drain();
     drawScene();
 }

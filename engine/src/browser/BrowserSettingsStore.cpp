@@ -20,11 +20,18 @@ std::unique_ptr<SettingsStore>& instance() {
     return store;
 }
 
+int& batchDepth() {
+    static int depth = 0;
+    return depth;
+}
+
 }  // namespace
 
 struct SettingsStore::Impl {
     SettingsFile file;
-    explicit Impl(const std::string& path) : file(path, brickbox_persist_data_folder) {}
+    explicit Impl(const std::string& path) : file(path, brickbox_persist_data_folder) {
+        if (batchDepth() > 0) file.hold();
+    }
 };
 
 SettingsStore* SettingsStore::getInstance() {
@@ -35,8 +42,17 @@ SettingsStore* SettingsStore::getInstance() {
 
 void SettingsStore::destroyInstance() { instance().reset(); }
 
+void SettingsStore::beginBatch() {
+    if (++batchDepth() == 1 && instance()) instance()->m_impl->file.hold();
+}
+
+void SettingsStore::endBatch() {
+    if (batchDepth() == 0 || --batchDepth() > 0) return;
+    if (instance()) instance()->m_impl->file.release();
+}
+
 SettingsStore::SettingsStore(const std::string& path) : m_path(path), m_impl(std::make_unique<Impl>(path)) {}
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() { m_impl->file.release(); }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
     return m_impl->file.getBoolForKey(key, defaultValue);

@@ -7,6 +7,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputJournal.h"
+#include "engine/store/SettingsStore.h"
 #include "net/HttpWorker.h"
 
 namespace engine {
@@ -135,6 +136,8 @@ void HttpClient::dispatchReplies() {
     if (results.empty() && recorded.empty()) return;
 
     m_dispatching = true;
+    // What the handlers save is committed together, wherever the replies are delivered from.
+    SettingsStore::beginBatch();
     for (HttpTransferResult& r : results) {
         if (m_destroyRequested) break;
         auto it = m_pending.find(r.id);
@@ -148,6 +151,7 @@ void HttpClient::dispatchReplies() {
         if (m_destroyRequested) break;
         deliver(std::move(request), reply.succeeded, reply.status, std::move(reply.body));
     }
+    SettingsStore::endBatch();
     m_dispatching = false;
     if (m_destroyRequested) delete this;
 }

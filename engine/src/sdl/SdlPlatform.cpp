@@ -149,8 +149,10 @@ void dispatch(const SDL_Event& e) {
                 state().backgrounded = false;
                 if (app) app->enterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::noteResized(state().window, state().windowed);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::notePlacement(state().window, state().windowed);
                 Director::getInstance()->invalidateAll();
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                SdlWindow::notePlacement(state().window, state().windowed);
             }
             break;
         }

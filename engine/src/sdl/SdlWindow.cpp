@@ -3,12 +3,26 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <vector>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool isMinimized(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+std::vector<Rect> displayBounds() {
+    std::vector<Rect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0)
+            displays.emplace_back(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                                  static_cast<float>(r.h));
+    }
+    return displays;
+}
 
 void setIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
@@ -26,32 +40,37 @@ SDL_Window* SdlWindow::open(const PlatformOptions& options, const Size& design, 
     windowed = WindowState::load();
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const Size size = windowed.openingSize(design, Size(static_cast<float>(usable.w), static_cast<float>(usable.h)));
+    const Size usableSize(static_cast<float>(usable.w), static_cast<float>(usable.h));
+    const Size size = windowed.openingSize(design, usableSize);
     windowed.width = static_cast<int>(size.width);
     windowed.height = static_cast<int>(size.height);
+    windowed.forgetPlaceOffEvery(displayBounds());
+    const int x = windowed.placed ? windowed.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = windowed.placed ? windowed.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (windowed.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          windowed.width, windowed.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, windowed.width, windowed.height, flags);
     if (!window) {
         ENGINE_LOG("Window: %s", SDL_GetError());
         return nullptr;
     }
-    const Size least = WindowState::minimumSize(design);
+    const Size least = WindowState::minimumSize(design, usableSize);
     SDL_SetWindowMinimumSize(window, static_cast<int>(least.width), static_cast<int>(least.height));
     setIcon(window, options.iconPath);
     return window;
 }
 
-void SdlWindow::noteResized(SDL_Window* window, WindowState& windowed) {
-    if (!window || isFullscreen(window)) return;
+void SdlWindow::notePlacement(SDL_Window* window, WindowState& windowed) {
+    if (!window || isFullscreen(window) || isMinimized(window)) return;
     SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    windowed.placed = true;
 }
 
 void SdlWindow::close(SDL_Window* window, WindowState& windowed) {
     if (!window) return;
     windowed.fullscreen = isFullscreen(window);
-    noteResized(window, windowed);
+    notePlacement(window, windowed);
     windowed.save();
     SDL_DestroyWindow(window);
 }

@@ -168,22 +168,36 @@ void SettingsFile::set(const char* key, StoredSetting value) {
     if (!key) return;
     std::map<std::string, StoredSetting> changed = m_rows;
     changed.insert_or_assign(key, std::move(value));
-    if (m_inMemory) {
+    if (m_inMemory || m_held) {
+        m_changedWhileHeld = m_held;
         m_rows = std::move(changed);
         return;
     }
-    const std::string text = format(changed);
-    if (text.size() > kMaxFileBytes) {
-        ENGINE_LOG("Cannot save setting %s: the settings would pass %zu bytes", key, kMaxFileBytes);
-        return;
-    }
     // Kept in memory only once the file holds it, so what is read is what a restart finds.
-    if (!FileUtils::getInstance()->writeStringAtomically(m_path, text)) {
-        ENGINE_LOG("Cannot save setting %s: %s is not writable", key, m_path.c_str());
-        return;
+    if (write(changed, key)) m_rows = std::move(changed);
+}
+
+bool SettingsFile::write(const std::map<std::string, StoredSetting>& rows, const char* what) {
+    const std::string text = format(rows);
+    if (text.size() > kMaxFileBytes) {
+        ENGINE_LOG("Cannot save setting %s: the settings would pass %zu bytes", what, kMaxFileBytes);
+        return false;
     }
-    m_rows = std::move(changed);
+    if (!FileUtils::getInstance()->writeStringAtomically(m_path, text)) {
+        ENGINE_LOG("Cannot save setting %s: %s is not writable", what, m_path.c_str());
+        return false;
+    }
     if (m_afterWrite) m_afterWrite();
+    return true;
+}
+
+void SettingsFile::hold() { m_held = true; }
+
+void SettingsFile::release() {
+    m_held = false;
+    if (!m_changedWhileHeld || m_inMemory) return;
+    m_changedWhileHeld = false;
+    write(m_rows, "changes");
 }
 
 }  // namespace engine

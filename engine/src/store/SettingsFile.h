@@ -10,7 +10,7 @@
 namespace engine {
 
 // The settings store where there is no SQLite (the browser): the same typed rows, kept as one JSON file
-// written whole and atomically after every change, then handed to `afterWrite` (the browser copies the
+// written whole and atomically after every change (or a held batch of them), then handed to `afterWrite` (the browser copies the
 // file into IndexedDB there). A file that is not ours to read (not JSON, not rows, larger than the cap)
 // is moved aside with one log line and the store starts over empty; a link or something else than a
 // file in its place, or a file that cannot be read, leaves the store in memory for the run.
@@ -33,6 +33,10 @@ public:
 
     const std::string& path() const { return m_path; }
 
+    // While held, changes stay in memory; the release writes them all at once.
+    void hold();
+    void release();
+
     // The file's text for these rows, and the rows of a file's text (false when it is not a settings file).
     static std::string format(const std::map<std::string, StoredSetting>& rows);
     static bool parse(const std::string& text, std::map<std::string, StoredSetting>& rows);
@@ -41,11 +45,14 @@ private:
     const StoredSetting* find(const char* key) const;
     void set(const char* key, StoredSetting value);
     void load();
+    bool write(const std::map<std::string, StoredSetting>& rows, const char* what);
 
     std::string m_path;
     std::function<void()> m_afterWrite;
     std::map<std::string, StoredSetting> m_rows;
     bool m_inMemory = false;  // the file is out of reach: settings live for this run only
+    bool m_held = false;
+    bool m_changedWhileHeld = false;
 };
 
 }  // namespace engine

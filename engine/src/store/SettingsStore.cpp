@@ -69,6 +69,12 @@ std::string moveAside(const std::string& path) {
     return aside;
 }
 
+// Batches nest; the store's writes join the outermost one.
+int& batchDepth() {
+    static int depth = 0;
+    return depth;
+}
+
 // SQLite follows a link in the database's place or in a journal's: the file it points to would be written.
 bool linkedAway(const std::string& path) {
     std::error_code ec;
@@ -87,6 +93,10 @@ struct SettingsStore::Impl {
     Statement select;
     Statement upsert;
 
+    std::string path;           // ":memory:" once the file could not be kept
+    bool tableMissing = false;  // a new file: its table is made with the first write
+    bool inTransaction = false;  // a batch's, begun by its first write
+
     // Set by a failed open when the file itself is bad (garbage, damaged, someone else's), as opposed
     // to out of reach (locked, no permission): only a bad file is moved aside.
     bool damaged = false;
@@ -98,13 +108,16 @@ struct SettingsStore::Impl {
     std::string checkSchema(bool& empty);
     void dropOversizedRows();
     bool fits(const char* key, size_t valueBytes);
+    bool prepareStatements();
+    bool readyToWrite(const char* key);
+    void commit();
     std::optional<StoredSetting> read(const char* key);
     bool has(const char* key);
     template <class BindValue>
     void write(const char* key, Type type, BindValue bindValue);
 };
 
-SettingsStore::Impl::Impl(const std::string& path) {
+SettingsStore::Impl::Impl(const std::string& file) : path(file) {
     std::string problem = open(path);
     if (problem.empty()) return;
     std::string aside = damaged ? moveAside(path) : std::string();
@@ -115,7 +128,8 @@ SettingsStore::Impl::Impl(const std::string& path) {
     }
     ENGINE_LOG("Settings database %s is unusable (%s); settings are not kept this run", path.c_str(),
                problem.c_str());
-    open(":memory:");
+    path = ":memory:";
+    open(path);
 }
 
 std::string SettingsStore::Impl::fail(std::string problem) {
@@ -124,6 +138,7 @@ std::string SettingsStore::Impl::fail(std::string problem) {
     select.reset();
     upsert.reset();
     db.reset();
+    inTransaction = false;
     return problem;
 }
 
@@ -154,15 +169,52 @@ std::string SettingsStore::Impl::open(const std::string& path) {
     }
     // A rollback journal with full syncs: a committed write survives a crash or power loss.
     const char* setup = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL";
-    if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        (empty && sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK))
-        return fail(sqlite3_errmsg(db.get()));
-
+    if (sqlite3_exec(db.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db.get()));
+    // Until the first write, a new file reads as empty; making its table then costs no sync of its own.
+    tableMissing = empty;
+    if (empty) return {};
     dropOversizedRows();
+    if (!prepareStatements()) return fail(sqlite3_errmsg(db.get()));
+    return {};
+}
+
+bool SettingsStore::Impl::prepareStatements() {
     select = prepare(db.get(), "SELECT type, value FROM settings WHERE key = ?1");
     upsert = prepare(db.get(), "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)");
-    if (!select || !upsert) return fail(sqlite3_errmsg(db.get()));
-    return {};
+    return select && upsert;
+}
+
+// Begins the batch's transaction and makes a new file's table, as the write about to happen needs.
+bool SettingsStore::Impl::readyToWrite(const char* key) {
+    if (!db || !key) return false;
+    if (batchDepth() > 0 && !inTransaction) {
+        if (sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            ENGINE_LOG("Cannot save setting %s: %s", key, sqlite3_errmsg(db.get()));
+            return false;
+        }
+        inTransaction = true;
+    }
+    if (!tableMissing) return upsert != nullptr;
+    if (sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK && prepareStatements()) {
+        tableMissing = false;
+        return true;
+    }
+    if (path == ":memory:") return false;
+    // A new file that cannot take its first row will take none: one line, and the run keeps them in memory.
+    ENGINE_LOG("Settings database %s is unusable (%s); settings are not kept this run", path.c_str(),
+               sqlite3_errmsg(db.get()));
+    path = ":memory:";
+    inTransaction = false;
+    open(path);
+    return readyToWrite(key);
+}
+
+void SettingsStore::Impl::commit() {
+    if (!inTransaction) return;
+    inTransaction = false;
+    if (sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    ENGINE_LOG("Cannot save settings: %s", sqlite3_errmsg(db.get()));
+    sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::string SettingsStore::Impl::checkIntegrity() {
@@ -264,12 +316,12 @@ bool SettingsStore::Impl::has(const char* key) {
 
 template <class BindValue>
 void SettingsStore::Impl::write(const char* key, Type type, BindValue bindValue) {
-    if (!upsert || !key) return;
+    if (!readyToWrite(key)) return;
     sqlite3_stmt* s = upsert.get();
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
     sqlite3_bind_text(s, 2, StoredSetting::nameOf(type), -1, SQLITE_STATIC);
     bindValue(s, 3);
-    // Outside an explicit transaction the statement is its own, committed when it is done.
+    // Outside a batch the statement is its own transaction, committed when it is done.
     if (sqlite3_step(s) != SQLITE_DONE) ENGINE_LOG("Cannot save setting %s: %s", key, sqlite3_errmsg(db.get()));
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -290,8 +342,16 @@ SettingsStore* SettingsStore::getInstance() {
 
 void SettingsStore::destroyInstance() { instance().reset(); }
 
+void SettingsStore::beginBatch() { ++batchDepth(); }
+
+void SettingsStore::endBatch() {
+    if (batchDepth() == 0 || --batchDepth() > 0) return;
+    if (instance()) instance()->m_impl->commit();
+}
+
 SettingsStore::SettingsStore(const std::string& path) : m_path(path), m_impl(std::make_unique<Impl>(path)) {}
-SettingsStore::~SettingsStore() = default;
+// A batch still open when the store closes keeps its writes.
+SettingsStore::~SettingsStore() { m_impl->commit(); }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) {
     auto stored = m_impl->read(key);
@@ -319,7 +379,7 @@ void SettingsStore::setIntegerForKey(const char* key, int value) {
 }
 
 void SettingsStore::setStringForKey(const char* key, const std::string& value) {
-    if (!m_impl->upsert || !key || !m_impl->fits(key, value.size())) return;
+    if (!key || !m_impl->fits(key, value.size())) return;
     m_impl->write(key, Impl::Type::Text, [&value](sqlite3_stmt* s, int i) {
         sqlite3_bind_text64(s, i, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
     });

@@ -7,7 +7,9 @@ namespace engine {
 
 // Persistent typed key-value store (flag, integer, text) in an SQLite database; in the browser, the same
 // rows in one JSON file written whole (settings.json), with the same handling of a broken file.
-// Every write is committed at once. A database that cannot be opened, read or written (it opens
+// Every write is committed at once, except inside a batch: then the batch's writes are committed together
+// at its end, in one transaction (one sync of the file); a new file's table is made with its first write.
+// A database that cannot be opened, read or written (it opens
 // read-only, or fails the full integrity check) is moved aside with one log line and the store starts
 // over empty. A symbolic link in its place or a journal's is never written through: the store then
 // works in memory for the run.
@@ -18,6 +20,9 @@ class SettingsStore {
 public:
     static SettingsStore* getInstance();   // opens <writable dir>settings.db (.json) on first use
     static void destroyInstance();         // closes it; the next getInstance opens the file anew
+    // Pairs that nest; a store opened inside a batch joins it. Reads inside one see its writes.
+    static void beginBatch();
+    static void endBatch();
 
     explicit SettingsStore(const std::string& path);
     ~SettingsStore();
