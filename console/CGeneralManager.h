@@ -31,6 +31,9 @@ inline constexpr const char* SELECTOR = "SELECTOR";  // the chooser is the nine-
 }  // namespace SettingKey
 
 constexpr int GAME_COUNT = 9;
+// The selector's starting speed and level each run round 0 to these.
+constexpr int TOP_CHOSEN_SPEED = 10;
+constexpr int TOP_CHOSEN_LEVEL = 10;
 constexpr int ANIM_FRAMES = 4;
 
 // Everything that outlives one game: the sound switch and table, high scores and their file,
