@@ -28,6 +28,11 @@ inline constexpr const char* LIFE = "LIFE";
 inline constexpr const char* BGCOLOR = "BGCOLOR";
 inline constexpr const char* PLUSSHOW = "plusshow";
 inline constexpr const char* SELECTOR = "SELECTOR";  // the chooser is the nine-game selector
+// The selector's last choice, kept across starts (GAME, SPEED and LEVEL only hand a choice to the game);
+// each game's own speed and level are under CHOSEN_SPEED and CHOSEN_LEVEL with ".<game number>" added.
+inline constexpr const char* CHOSEN_GAME = "SELECTOR.GAME";
+inline constexpr const char* CHOSEN_SPEED = "SELECTOR.SPEED";
+inline constexpr const char* CHOSEN_LEVEL = "SELECTOR.LEVEL";
 }  // namespace SettingKey
 
 constexpr int GAME_COUNT = 9;

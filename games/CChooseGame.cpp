@@ -14,7 +14,7 @@ constexpr int kStartLives = 4;
 // One step of a value that runs round 0..top, as a console's buttons do.
 int32_t Cycle(int32_t value, int step, int32_t top) { return (value + step + top + 1) % (top + 1); }
 
-// Each game keeps its own starting speed and level: "SPEED.1" is the first game's.
+// Each game keeps its own starting speed and level: "SELECTOR.SPEED.1" is the first game's.
 std::string PerGameKey(const char* key, int32_t gameIndex) { return std::string(key) + "." + std::to_string(gameIndex + 1); }
 
 // A remembered choice, held within 0..top; a value out of range (an old or edited store) says so once.
@@ -31,7 +31,7 @@ void CChooseGame::Init() {
     m_bSelector = engine::SettingsStore::getInstance()->getBoolForKey(SettingKey::SELECTOR, false);
     // The selector offers the last choice, kept across starts; without it every round offers the same.
     if (m_bSelector) {
-        m_iGameIndex = RememberedChoice(SettingKey::GAME, GAME_COUNT - 1, OFFERED_GAME);
+        m_iGameIndex = RememberedChoice(SettingKey::CHOSEN_GAME, GAME_COUNT - 1, OFFERED_GAME);
         LoadChoice();
     } else {
         m_iGameIndex = OFFERED_GAME;
@@ -80,8 +80,8 @@ void CChooseGame::RestartAnimation() {
 }
 
 void CChooseGame::LoadChoice() {
-    m_iSpeed = RememberedChoice(PerGameKey(SettingKey::SPEED, m_iGameIndex), TOP_SPEED);
-    m_iLevel = RememberedChoice(PerGameKey(SettingKey::LEVEL, m_iGameIndex), TOP_LEVEL);
+    m_iSpeed = RememberedChoice(PerGameKey(SettingKey::CHOSEN_SPEED, m_iGameIndex), TOP_SPEED);
+    m_iLevel = RememberedChoice(PerGameKey(SettingKey::CHOSEN_LEVEL, m_iGameIndex), TOP_LEVEL);
 }
 
 void CChooseGame::ShowChoice() {
@@ -93,7 +93,7 @@ void CChooseGame::ShowChoice() {
 void CChooseGame::ChooseGame(int step) {
     if (!m_bSelector) return;
     m_iGameIndex = Cycle(m_iGameIndex, step, GAME_COUNT - 1);
-    engine::SettingsStore::getInstance()->setIntegerForKey(SettingKey::GAME, m_iGameIndex);
+    engine::SettingsStore::getInstance()->setIntegerForKey(SettingKey::CHOSEN_GAME, m_iGameIndex);
     LoadChoice();
     m_pGameScene->UpdateSpeed(m_iSpeed);
     m_pGameScene->UpdateLevel(m_iLevel);
@@ -105,7 +105,7 @@ void CChooseGame::ChooseGame(int step) {
 void CChooseGame::ChooseSpeed(int step) {
     if (!m_bSelector) return;
     m_iSpeed = Cycle(m_iSpeed, step, TOP_SPEED);
-    engine::SettingsStore::getInstance()->setIntegerForKey(PerGameKey(SettingKey::SPEED, m_iGameIndex).c_str(), m_iSpeed);
+    engine::SettingsStore::getInstance()->setIntegerForKey(PerGameKey(SettingKey::CHOSEN_SPEED, m_iGameIndex).c_str(), m_iSpeed);
     m_pGameScene->UpdateSpeed(m_iSpeed);
 }
 
@@ -115,7 +115,7 @@ void CChooseGame::OnFireBtnPressed() {
         return;
     }
     m_iLevel = Cycle(m_iLevel, 1, TOP_LEVEL);
-    engine::SettingsStore::getInstance()->setIntegerForKey(PerGameKey(SettingKey::LEVEL, m_iGameIndex).c_str(), m_iLevel);
+    engine::SettingsStore::getInstance()->setIntegerForKey(PerGameKey(SettingKey::CHOSEN_LEVEL, m_iGameIndex).c_str(), m_iLevel);
     m_pGameScene->UpdateLevel(m_iLevel);
 }
 
