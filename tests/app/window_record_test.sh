@@ -62,14 +62,15 @@ ASKED=$(wc -l <"$DATA/server.txt")
 cmp -s "$DATA/out.txt" "$DATA/replay.txt" || { diff "$DATA/out.txt" "$DATA/replay.txt"; fail "the replay differs"; }
 [ "$(wc -l <"$DATA/server.txt")" = "$ASKED" ] || fail "the replay asked the service"
 
-# One script, in a window and headless, from the same clock: the same dumps, the service's replies
+# One script, in a window and headless, from the same clock and fresh data folders (the session above
+# left the selector on in its own): the same dumps, the service's replies
 # reaching both at the same frame.
 { printf 'wait 1000\ndump\nkey down A\nframes 2\nkey up A\nwait 300\ndump\ntap left\nwait 200\ndump\n'
   printf 'press right\nframes 20\nrelease right\ndump\nquit\n'; } > "$DATA/run.script"
 for mode in window headless; do
   flag=; [ $mode = headless ] && flag=--headless
   # shellcheck disable=SC2086
-  "$BIN" $flag --clock 1767225600 --host none --data-dir "$DATA/$mode" $URLS --script "$DATA/run.script" \
+  "$BIN" $flag --clock 1767225600 --host none --data-dir "$DATA/$mode-script" $URLS --script "$DATA/run.script" \
     >"$DATA/$mode.txt" 2>"$DATA/err.txt" || fail "the $mode run failed"
 done
 [ "$(grep -c '^--- dump' "$DATA/window.txt")" = 4 ] || fail "the window printed $(grep -c '^--- dump' "$DATA/window.txt") dumps"
