@@ -25,7 +25,7 @@ bool IsTouchId(const std::string& s, double& out) {
 }
 
 bool IsControlName(const std::string& n) {
-    static const char* kNames[] = {"left", "right", "down", "fire", "reset", "start", "sound", "more", "close"};
+    static const char* kNames[] = {"up", "left", "right", "down", "fire", "reset", "start", "sound", "more", "close"};
     for (const char* k : kNames)
         if (n == k) return true;
     return false;

@@ -25,7 +25,7 @@ constexpr int kScriptFinger = 1;
 
 int ControlId(const std::string& name) {
     static const std::map<std::string, int> kIds = {
-        {"left", BTN_LEFT},   {"right", BTN_RIGHT}, {"down", BTN_DOWN},   {"fire", BTN_FIRE},
+        {"up", BTN_UP},       {"left", BTN_LEFT},   {"right", BTN_RIGHT}, {"down", BTN_DOWN},   {"fire", BTN_FIRE},
         {"reset", BTN_RESET}, {"start", BTN_START}, {"sound", BTN_SOUND}, {"more", BTN_MORE},
     };
     auto it = kIds.find(name);

@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     platform.headless = options->headless;
     platform.clockStartSeconds = clockStart;
     platform.iconPath = FindIcon();
+    platform.title = "Brickbox (F1: keys)";  // so that a first-time player finds the key legend
     // The application object answers for the drawing surface before the platform makes it.
     engine::Log::write("main", "brickbox %s starting", build::kVersion);
     GameApplication app;

@@ -45,7 +45,8 @@ bool CGameScene::initConsole() {
     InitCotroller();
     CreateKeyListener();
     CreateGameObj();
-    RunScene(SCENE_TETRIS);
+    // With the selector a player chooses first; without it the block game starts at once.
+    RunScene(IsSelectorOn() ? SCENE_CHOOSE : SCENE_TETRIS);
     CGeneralManager::getInstance()->PlayMusic(BGM_START, true);
     schedule([this](float dt) { OnFrame(dt); }, kFrameKey);
     return true;

@@ -76,6 +76,9 @@ public:
     std::string ReadOut(const char* which) const;  // "score", "hiscore", "speed", "level": the digits shown
     bool IsSoundIconOn() const;
     bool IsLegendShown() const;
+    // The nine-game selector between games (a setting, kept across starts).
+    bool IsSelectorOn() const;
+    void SetSelector(bool on);
 
 protected:
     CGameScene(GameRegistrar registerGames, MoreGamesOpener* moreGames)

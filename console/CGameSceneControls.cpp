@@ -21,7 +21,7 @@ constexpr const char* kFont = "fonts/arial.ttf";
 constexpr int kTouchHolder = -1;  // the on-screen button, beside the key codes that hold a control
 
 // What a key or gamepad button does: a hold control or a click control by its id, or one of these.
-enum KeyAction { ACT_CLOSE_PANEL = 100, ACT_LEGEND, ACT_FULLSCREEN };
+enum KeyAction { ACT_CLOSE_PANEL = 100, ACT_LEGEND, ACT_FULLSCREEN, ACT_SELECTOR };
 
 struct KeyBinding {
     engine::KeyCode key;
@@ -35,7 +35,8 @@ constexpr KeyBinding kKeyBindings[] = {
     {engine::KeyCode::A, BTN_LEFT},       {engine::KeyCode::Left, BTN_LEFT},     {engine::KeyCode::PadLeft, BTN_LEFT},
     {engine::KeyCode::K, BTN_FIRE},       {engine::KeyCode::Return, BTN_FIRE},   {engine::KeyCode::PadA, BTN_FIRE},
     {engine::KeyCode::Space, BTN_START},  {engine::KeyCode::P, BTN_START},       {engine::KeyCode::PadStart, BTN_START},
-    {engine::KeyCode::PadBack, BTN_RESET},
+    {engine::KeyCode::R, BTN_RESET},      {engine::KeyCode::Backspace, BTN_RESET}, {engine::KeyCode::PadBack, BTN_RESET},
+    {engine::KeyCode::G, ACT_SELECTOR},
     {engine::KeyCode::Escape, ACT_CLOSE_PANEL},
     {engine::KeyCode::F1, ACT_LEGEND},    {engine::KeyCode::Question, ACT_LEGEND},
     {engine::KeyCode::F11, ACT_FULLSCREEN},
@@ -52,6 +53,8 @@ const char* const kLegendLines[] = {
     "Arrows, W A S D: move",
     "K, Enter: rotate / fire",
     "Space, P: start / pause",
+    "R, Backspace: reset",
+    "G: game selector on / off",
     "Esc: close the panel",
     "F11: fullscreen",
     "Ctrl+Q: quit",
@@ -90,6 +93,8 @@ void CGameScene::InitCotroller() {
         {BTN_RIGHT, "right_1.png", "right_0.png", {2.5f * bw, Yref - bh}},
         {BTN_DOWN, "down_1.png", "down_0.png", {1.75f * bw, Yref - 1.75f * bh}},
         {BTN_FIRE, "turn_1.png", "turn_0.png", {W - 0.4f * bh - fw / 2, Yref - bh - 20}},
+        // Where a four-way pad has it; only the selector's games use it, so it shows only with the selector.
+        {BTN_UP, "up_1.png", "up_0.png", {1.75f * bw, Yref - 0.25f * bh}},
     };
     for (const Hold& hold : holds) {
         engine::Button* button = engine::Button::create(hold.normal, hold.pressed, hold.normal);
@@ -102,6 +107,7 @@ void CGameScene::InitCotroller() {
         addChild(button);
         m_controls[id] = button;
     }
+    m_controls[BTN_UP]->setVisible(IsSelectorOn());
 
     struct Click {
         int id;
@@ -178,6 +184,7 @@ void CGameScene::OnKey(engine::KeyCode key, bool down) {
         case BTN_RESET: OnButtonClick(nullptr, action); break;
         case ACT_LEGEND: ShowLegend(true); break;
         case ACT_FULLSCREEN: engine::Platform::toggleFullscreen(); break;
+        case ACT_SELECTOR: SetSelector(!IsSelectorOn()); break;
         default: break;
     }
 }
@@ -223,6 +230,18 @@ void CGameScene::AfterFrame() {
     DeliverDeferredReleases();
 }
 
+bool CGameScene::IsSelectorOn() const {
+    return engine::SettingsStore::getInstance()->getBoolForKey(SettingKey::SELECTOR, false);
+}
+
+void CGameScene::SetSelector(bool on) {
+    engine::SettingsStore::getInstance()->setBoolForKey(SettingKey::SELECTOR, on);
+    ENGINE_LOG("Game selector %s", on ? "on" : "off");
+    m_controls[BTN_UP]->setVisible(on);
+    // A game in play goes on; the screen between games becomes what the setting says at once.
+    if (m_iCurSceneID == SCENE_CHOOSE) RunScene(SCENE_CHOOSE);
+}
+
 bool CGameScene::IsLegendShown() const { return m_pLegend && m_pLegend->isVisible(); }
 
 void CGameScene::ShowLegend(bool shown) {
@@ -250,7 +269,7 @@ void CGameScene::ShowLegend(bool shown) {
 
 bool CGameScene::GetControlCentre(int id, engine::Vec2& centre) const {
     auto it = m_controls.find(id);
-    if (it == m_controls.end()) return false;
+    if (it == m_controls.end() || !it->second->isVisible()) return false;
     centre = it->second->getParent()->convertToWorldSpace(it->second->getPosition());
     return true;
 }

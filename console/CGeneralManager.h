@@ -28,9 +28,17 @@ inline constexpr const char* LIFE = "LIFE";
 inline constexpr const char* BGCOLOR = "BGCOLOR";
 inline constexpr const char* PLUSSHOW = "plusshow";
 inline constexpr const char* SELECTOR = "SELECTOR";  // the chooser is the nine-game selector
+// The selector's last choice, kept across starts (GAME, SPEED and LEVEL only hand a choice to the game);
+// each game's own speed and level are under CHOSEN_SPEED and CHOSEN_LEVEL with ".<game number>" added.
+inline constexpr const char* CHOSEN_GAME = "SELECTOR.GAME";
+inline constexpr const char* CHOSEN_SPEED = "SELECTOR.SPEED";
+inline constexpr const char* CHOSEN_LEVEL = "SELECTOR.LEVEL";
 }  // namespace SettingKey
 
 constexpr int GAME_COUNT = 9;
+// The selector's starting speed and level each run round 0 to these.
+constexpr int TOP_CHOSEN_SPEED = 10;
+constexpr int TOP_CHOSEN_LEVEL = 10;
 constexpr int ANIM_FRAMES = 4;
 
 // Everything that outlives one game: the sound switch and table, high scores and their file,

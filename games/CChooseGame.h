@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "console/CGeneralManager.h"
 #include "console/CSceneBase.h"
 
 // The attract screen between games: plays the chosen game's four-frame animation, one frame a
 // second, shows its best score and starts it on start. By default it always offers the same game;
 // with the selector setting on it is a console's game selector: left and right choose among the
-// nine games, up and down the starting speed, fire the starting level.
+// nine games, up and down the starting speed, fire the starting level, all remembered per game.
 class CChooseGame : public CSceneBase {
 public:
     using CSceneBase::CSceneBase;
@@ -29,9 +31,11 @@ public:
 protected:
     static constexpr int32_t OFFERED_GAME = 6;  // the block-stacking game
     static constexpr float FRAME_MS = 1000;
-    static constexpr int32_t TOP_SPEED = 10;
-    static constexpr int32_t TOP_LEVEL = 10;
+    static constexpr int32_t TOP_SPEED = TOP_CHOSEN_SPEED;
+    static constexpr int32_t TOP_LEVEL = TOP_CHOSEN_LEVEL;
 
+    void LoadChoice();  // the chosen game's remembered speed and level
+    void ShowChoice();  // its number and best score on the read-outs
     void ChooseGame(int step);
     void ChooseSpeed(int step);
     void RestartAnimation();

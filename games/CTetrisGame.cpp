@@ -5,6 +5,7 @@
 
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
+#include "engine/store/SettingsStore.h"
 #include "games/GameHelpers.h"
 #include "games/TetrisShapes.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr float kSideStepMs = 100;
 constexpr float kFastFallMs = 30;
 constexpr float kBlinkMs = 70;
-constexpr int kMaxSpeed = 9;
+constexpr int kMaxSpeed = 9;  // the top the game climbs to by itself; the selector may start above it
 
 float FallInterval(int speed) { return 500.0f - 40.0f * static_cast<float>(speed); }
 }  // namespace
@@ -22,16 +23,28 @@ CTetrisGame::CTetrisGame(CGameScene* pGameScene, bool extendedShapes)
 
 void CTetrisGame::Init() {
     lines = 0;
-    speed = 0;
-    level = 0;
+    // Without the selector the game always starts at speed and level 0; with it, at the choice.
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    chosen = store->getBoolForKey(SettingKey::SELECTOR, false);
+    speed = chosen ? std::clamp(store->getIntegerForKey(SettingKey::SPEED, 0), 0, TOP_CHOSEN_SPEED) : 0;
+    level = chosen ? std::clamp(store->getIntegerForKey(SettingKey::LEVEL, 0), 0, TOP_CHOSEN_LEVEL) : 0;
     score = 0;
     m_pGameScene->UpdateScore(score, false);
     m_pGameScene->UpdateLevel(level);
     InitData();
 }
 
+void CTetrisGame::FillStartRows() {
+    // The level's rows at the bottom hold scattered cells, never a whole row, as a handheld deals them.
+    for (int r = BOARD_ROWS - level; r < BOARD_ROWS; ++r) {
+        for (int c = 0; c < BOARD_COLS; ++c) board[r][c] = static_cast<uint8_t>(Random(0, 2, 1));
+        if (IsRowFull(r)) board[r][Random(0, BOARD_COLS, 1)] = 0;
+    }
+}
+
 void CTetrisGame::InitData() {
     std::fill(&board[0][0], &board[0][0] + BOARD_ROWS * BOARD_COLS, uint8_t{0});
+    FillStartRows();
     nextShape = Random(0, GetShapeCount(), 1);
     RandNewShape();
     gameState = STATE_PLAYING;
@@ -272,3 +285,8 @@ void CTetrisGame::OnDownPressed() {
 }
 
 void CTetrisGame::OnDownReleased() { downHeld = false; }
+
+void CTetrisGame::OnUpBtnPressed() {
+    // With the selector up turns the piece, as fire does; without it up does nothing, as it always has.
+    if (chosen) OnFireBtnPressed();
+}

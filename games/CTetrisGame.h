@@ -22,6 +22,7 @@ public:
     void OnRightBtnReleased() override;
     void OnDownPressed() override;
     void OnDownReleased() override;
+    void OnUpBtnPressed() override;
     void OnFireBtnPressed() override;
 
 protected:
@@ -29,6 +30,7 @@ protected:
     static constexpr int32_t STATE_OVER = 2;
 
     void InitData();
+    void FillStartRows();
     void RandNewShape();
     bool BrickMove(float elapsedMs);
     bool CheckBrickPos(int shape, int row, int col) const;
@@ -62,4 +64,5 @@ protected:
     bool rightHeld = false;
     bool downHeld = false;
     bool extended;
+    bool chosen = false;  // started from the selector: its speed and level, and up turns
 };

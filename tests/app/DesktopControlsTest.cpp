@@ -47,6 +47,18 @@ std::string PressAndRelease(const std::string& downLine) {
     return downLine + "\n" + up + "\n";
 }
 
+std::vector<size_t> Dumps(const std::string& out) {
+    std::vector<size_t> dumps;
+    for (size_t at = out.find("--- dump"); at != std::string::npos; at = out.find("--- dump", at + 1)) dumps.push_back(at);
+    return dumps;
+}
+
+std::vector<std::string> SelectorOn(const std::string& data) {
+    std::vector<std::string> args = Headless(data);
+    args.insert(args.end(), {"--selector", "on"});
+    return args;
+}
+
 TEST(DesktopControls, EveryNewKeyActsAsItsTwin) {
     struct Case {
         const char* start;
@@ -83,9 +95,15 @@ TEST(DesktopControls, KeysWithNothingToDoInAGameChangeNothing) {
     }
 }
 
-TEST(DesktopControls, GamepadBackResets) {
-    const ProgramRun run = RunBrickbox(Headless(ScratchDir()), std::string(kFrogReady) + "gamepad down back\ndump\n");
-    EXPECT_EQ(Field(run.out, "scene"), "0") << run.out;
+TEST(DesktopControls, GamepadBackRAndBackspaceReset) {
+    for (const char* reset : {"gamepad down back", "key down R", "key down Backspace"}) {
+        for (bool selector : {false, true}) {
+            const std::string data = ScratchDir();
+            const ProgramRun run = RunBrickbox(selector ? SelectorOn(data) : Headless(data),
+                                               std::string(kFrogReady) + reset + "\ndump\n");
+            EXPECT_EQ(Field(run.out, "scene"), "0") << reset << " " << selector << run.out;
+        }
+    }
 }
 
 TEST(DesktopControls, ATapShorterThanAFrameStillMovesThePieceOnce) {
@@ -174,57 +192,153 @@ std::string Board(const std::string& out, size_t from) {
     return out.substr(at, out.find("---", at) - at);
 }
 
-TEST(DesktopControls, TheSelectorOffersEveryGameWithItsBestScoreSpeedAndLevel) {
+TEST(DesktopControls, TheSelectorComesFirstAndOffersEveryGameWithItsNumberBestScoreSpeedAndLevel) {
     const std::string data = ScratchDir();
     std::ofstream(data + "HighScore.json") << "{\"HighScore\":[11,22,33,44,55,66,77,88,99]}";
-    std::string script = "wait 1000\nscene 1\nframes 1\ndump\n";
+    std::string script = "wait 1000\nframes 1\ndump\n";
     for (int i = 0; i < 9; ++i) script += "tap right\ndump\n";
-    script += "tap left\ndump\ntap down\ndump\nkey down Up\nkey up Up\nkey down W\nkey up W\ndump\ntap fire\ntap fire\ndump\n";
+    script += "tap left\ndump\n";
     // On to the snake (index 2), which reads speed and level at its start.
-    script += "tap left\ntap left\ntap left\ntap start\nframes 1\ndump\n";
-    std::vector<std::string> args = Headless(data);
-    args.insert(args.end(), {"--selector", "on"});
-    const ProgramRun on = RunBrickbox(args, script);
+    script += "tap left\ntap left\ntap left\ntap down\ndump\nkey down Up\nkey up Up\nkey down W\nkey up W\ndump\n";
+    script += "tap fire\ntap fire\ndump\ntap start\nframes 1\ndump\n";
+    // Each game keeps its own choice.
+    script += "scene 1\nframes 1\ntap right\ndump\ntap left\ndump\n";
+    const ProgramRun on = RunBrickbox(SelectorOn(data), script);
     ASSERT_EQ(on.status, 0) << on.err;
-    std::vector<size_t> dumps;
-    for (size_t at = on.out.find("--- dump"); at != std::string::npos; at = on.out.find("--- dump", at + 1))
-        dumps.push_back(at);
-    ASSERT_EQ(dumps.size(), 15u);
+    const std::vector<size_t> dumps = Dumps(on.out);
+    ASSERT_EQ(dumps.size(), 17u);
     for (int i = 0; i <= 9; ++i) {
         const int game = (6 + i) % 9;
         SCOPED_TRACE(game);
+        EXPECT_EQ(Field(on.out, "scene", dumps[i]), "1");
+        EXPECT_EQ(Field(on.out, "score", dumps[i]), "00000" + std::to_string(game + 1));
         EXPECT_EQ(Field(on.out, "hiscore", dumps[i]), "0000" + std::to_string(11 * (game + 1)));
-        EXPECT_EQ(Board(on.out, dumps[i]), AnimationBoard(static_cast<char>('a' + game), 1));
+        // The first dump comes a second after the start: the animation's second frame.
+        EXPECT_EQ(Board(on.out, dumps[i]), AnimationBoard(static_cast<char>('a' + game), i == 0 ? 2 : 1));
         EXPECT_EQ(Field(on.out, "speed", dumps[i]), "0");
         EXPECT_EQ(Field(on.out, "level", dumps[i]), "0");
     }
     EXPECT_EQ(Field(on.out, "hiscore", dumps[10]), "000066");  // left: from 6 back to 5
+    EXPECT_EQ(Field(on.out, "score", dumps[11]), "000003");
     EXPECT_EQ(Field(on.out, "speed", dumps[11]), "10");  // down from 0 runs round to 10
     EXPECT_EQ(Field(on.out, "speed", dumps[12]), "1");
     EXPECT_EQ(Field(on.out, "level", dumps[13]), "2");
     EXPECT_EQ(Field(on.out, "scene", dumps[14]), "4");
     EXPECT_EQ(Field(on.out, "speed", dumps[14]), "1");
     EXPECT_EQ(Field(on.out, "level", dumps[14]), "2");
+    EXPECT_EQ(Field(on.out, "score", dumps[15]), "000004");
+    EXPECT_EQ(Field(on.out, "speed", dumps[15]), "0");
+    EXPECT_EQ(Field(on.out, "score", dumps[16]), "000003");
+    EXPECT_EQ(Field(on.out, "speed", dumps[16]), "1");
+    EXPECT_EQ(Field(on.out, "level", dumps[16]), "2");
 
-    // Remembered without the option; off again, the chooser offers the block game whatever is pressed.
-    const std::string peek = "wait 1000\nscene 1\nframes 1\ntap right\nkey down Up\nkey up Up\ntap fire\ndump\n";
-    const ProgramRun remembered = RunBrickbox(Headless(data), peek);
-    EXPECT_EQ(Field(remembered.out, "hiscore"), "000088") << remembered.out;
+    // Remembered without the option: the next start offers the game chosen last, at its speed and level.
+    const ProgramRun remembered = RunBrickbox(Headless(data), "wait 1000\nframes 1\ndump\n");
+    EXPECT_EQ(Field(remembered.out, "scene"), "1") << remembered.out;
+    EXPECT_EQ(Field(remembered.out, "score"), "000003");
+    EXPECT_EQ(Field(remembered.out, "hiscore"), "000033");
     EXPECT_EQ(Field(remembered.out, "speed"), "1");
+    EXPECT_EQ(Field(remembered.out, "level"), "2");
+    // Off again, the block game starts at once and the chooser offers it whatever is pressed.
+    std::vector<std::string> args = SelectorOn(data);
     args.back() = "off";
-    const ProgramRun off = RunBrickbox(args, peek);
-    EXPECT_EQ(Field(off.out, "hiscore"), "000077") << off.out;
-    EXPECT_EQ(Field(off.out, "speed"), "0");
-    EXPECT_EQ(Field(off.out, "level"), "0");
+    const ProgramRun off =
+        RunBrickbox(args, "wait 1000\ndump\nscene 1\nframes 1\ntap right\nkey down Up\nkey up Up\ntap fire\ndump\n");
+    EXPECT_EQ(Field(off.out, "scene"), "8") << off.out;
+    const size_t chooser = Dumps(off.out).back();
+    EXPECT_EQ(Field(off.out, "score", chooser), "000000");
+    EXPECT_EQ(Field(off.out, "hiscore", chooser), "000077");
+    EXPECT_EQ(Field(off.out, "speed", chooser), "0");
+    EXPECT_EQ(Field(off.out, "level", chooser), "0");
+}
+
+TEST(DesktopControls, TheBlockGameStartsAtTheChosenSpeedAndLevel) {
+    std::string script = "wait 1000\nframes 1\n";
+    for (int i = 0; i < 5; ++i) script += "key down Up\nkey up Up\n";
+    script += "tap fire\ntap fire\ntap fire\ntap start\nframes 1\ndump\n";
+    const ProgramRun run = RunBrickbox(SelectorOn(ScratchDir()), script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Field(run.out, "scene"), "8") << run.out;
+    EXPECT_EQ(Field(run.out, "speed"), "5");
+    EXPECT_EQ(Field(run.out, "level"), "3");
+    const std::string board = Board(run.out, 0);
+    for (int row = 0; row < 20; ++row) {
+        const std::string cells = board.substr(static_cast<size_t>(row) * 11, 10);
+        SCOPED_TRACE(row);
+        if (row >= 17) {
+            EXPECT_NE(cells.find('#'), std::string::npos);
+            EXPECT_NE(cells.find('.'), std::string::npos);  // never a whole row, which could not be cleared
+        } else if (row >= 4) {
+            EXPECT_EQ(cells, "..........");  // above them only the falling piece
+        }
+    }
+}
+
+TEST(DesktopControls, UpTurnsWithTheSelectorOnly) {
+    struct Case {
+        const char* what;
+        bool selector;
+        const char* start;
+        const char* press;
+        const char* twin;  // what the press acts as; nullptr: it changes nothing
+    };
+    const std::string piece = "wait 1000\nframes 1\ntap start\nframes 2\n";
+    const std::string snake = "wait 1000\nframes 1\ntap left\ntap left\ntap left\ntap left\ntap start\nframes 2\n";
+    const Case cases[] = {
+        {"up turns the piece", true, piece.c_str(), "key down Up\nkey up Up\n", "tap fire\n"},
+        {"the up button turns the piece", true, piece.c_str(), "tap up\n", "tap fire\n"},
+        {"the up button turns the snake", true, snake.c_str(), "tap up\n", "key down W\nkey up W\n"},
+        {"up does nothing in the block game", false, "wait 1000\nscene 8\nframes 2\n", "key down Up\nkey up Up\n", nullptr},
+    };
+    const std::string after = "frames 2\ndump\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto run = [&](const std::string& press) {
+            const std::string data = ScratchDir();
+            return RunBrickbox(c.selector ? SelectorOn(data) : Headless(data), c.start + press + after);
+        };
+        const ProgramRun none = run("");
+        const ProgramRun pressed = run(c.press);
+        ASSERT_EQ(pressed.status, 0) << pressed.err;
+        if (!c.twin) {
+            EXPECT_EQ(pressed.out, none.out);
+            continue;
+        }
+        EXPECT_EQ(Board(pressed.out, 0), Board(run(c.twin).out, 0));
+        EXPECT_NE(Board(pressed.out, 0), Board(none.out, 0));
+    }
+    // Without the selector there is no up button to press.
+    const ProgramRun off = RunBrickbox(Headless(ScratchDir()), "wait 1000\ntap up\n");
+    EXPECT_EQ(off.status, 2);
+    EXPECT_NE(off.err.find("no control 'up' on the screen"), std::string::npos) << off.err;
+}
+
+TEST(DesktopControls, GSwitchesTheSelectorAndTheNextStartHonoursIt) {
+    const std::string data = ScratchDir();
+    // In a game the game goes on; between games the chooser becomes the selector at once.
+    const ProgramRun first = RunBrickbox(
+        Headless(data), "wait 1000\nkey down G\nkey up G\nframes 1\ndump\nscene 1\nframes 1\ndump\nkey down g\nkey up g\ndump\n"
+                        "key down G\nkey up G\ntap right\ndump\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<size_t> dumps = Dumps(first.out);
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(Field(first.out, "scene", dumps[0]), "8");
+    EXPECT_EQ(Field(first.out, "score", dumps[1]), "000007");
+    EXPECT_EQ(Field(first.out, "score", dumps[2]), "000000");  // off: the chooser of the block game
+    EXPECT_EQ(Field(first.out, "score", dumps[3]), "000008");
+    EXPECT_NE(first.err.find("Game selector on"), std::string::npos);
+    const ProgramRun second = RunBrickbox(Headless(data), "wait 1000\nframes 1\ndump\nkey down G\nkey up G\n");
+    EXPECT_EQ(Field(second.out, "scene"), "1") << second.out;
+    EXPECT_EQ(Field(second.out, "score"), "000008");
+    const ProgramRun third = RunBrickbox(Headless(data), "wait 1000\nframes 1\ndump\n");
+    EXPECT_EQ(Field(third.out, "scene"), "8") << third.out;
 }
 
 TEST(DesktopControls, TheSelectorsSpeedAndLevelRunRoundAtTen) {
     std::string script = "wait 1000\nscene 1\nframes 1\n";
     for (int i = 0; i < 10; ++i) script += "key down Up\nkey up Up\ntap fire\n";
     script += "dump\nkey down Up\nkey up Up\ntap fire\ndump\n";
-    std::vector<std::string> args = Headless(ScratchDir());
-    args.insert(args.end(), {"--selector", "on"});
-    const ProgramRun run = RunBrickbox(args, script);
+    const ProgramRun run = RunBrickbox(SelectorOn(ScratchDir()), script);
     ASSERT_EQ(run.status, 0) << run.err;
     const size_t second = run.out.find("--- dump", 1);
     EXPECT_EQ(Field(run.out, "speed"), "10");

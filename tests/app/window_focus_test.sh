@@ -34,7 +34,7 @@ until_paused() {
   fail "never saw 'paused $1' after dump $2"
 }
 until_paused 0 0
-WIN=$(xdotool search --name '^Brickbox$' | head -1)
+WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
 [ -n "$WIN" ] || fail "no window"
 ROOT=$(xwininfo -root | awk '/Window id:/{print $4}')
 xdotool windowfocus --sync "$WIN"
@@ -53,7 +53,7 @@ until_ended_and_saved "close"
 # Ctrl+Q leaves the same way.
 start
 until_paused 0 0
-WIN=$(xdotool search --name '^Brickbox$' | head -1)
+WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
 xdotool windowfocus --sync "$WIN"
 xdotool key ctrl+q
 until_ended_and_saved "Ctrl+Q"

@@ -1,6 +1,7 @@
 #!/bin/sh
-# A player's session in a real window under Xvfb, recorded: the block game, then a second game reached
-# through the selector, played with real keys and clicks while the sample configuration service answers.
+# A player's session in a real window under Xvfb, recorded: the selector, the block game, then a second
+# game reached through the selector, played with real keys and clicks while the sample configuration
+# service answers.
 # Its headless replay prints the same closing dump at the same frame, with no network. Then one script
 # runs in a window and headless, to the same dumps.
 set -e
@@ -28,10 +29,13 @@ until_logged() {  # waits up to 15 s for a line in the log
 "$BIN" --host none --selector on --data-dir "$DATA/window" $URLS --record "$DATA/session.script" \
   >"$DATA/out.txt" 2>"$DATA/err.txt" &
 PID=$!
-until_logged "Current Scene: 8"
-WIN=$(xdotool search --name '^Brickbox$' | head -1)
+until_logged "Current Scene: 1"
+WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
 [ -n "$WIN" ] || fail "no window"
 xdotool windowfocus --sync "$WIN"
+# The selector comes first and offers the block game on a first start.
+xdotool key --window "$WIN" space
+until_logged "Current Scene: 8"
 for k in a a d s k s s; do xdotool key --window "$WIN" $k; sleep 0.05; done
 # Reset, a click on its button at design (224, 410.7) of 640 x 1136, counted from the bottom: game over,
 # then the selector.
@@ -58,14 +62,15 @@ ASKED=$(wc -l <"$DATA/server.txt")
 cmp -s "$DATA/out.txt" "$DATA/replay.txt" || { diff "$DATA/out.txt" "$DATA/replay.txt"; fail "the replay differs"; }
 [ "$(wc -l <"$DATA/server.txt")" = "$ASKED" ] || fail "the replay asked the service"
 
-# One script, in a window and headless, from the same clock: the same dumps, the service's replies
+# One script, in a window and headless, from the same clock and fresh data folders (the session above
+# left the selector on in its own): the same dumps, the service's replies
 # reaching both at the same frame.
 { printf 'wait 1000\ndump\nkey down A\nframes 2\nkey up A\nwait 300\ndump\ntap left\nwait 200\ndump\n'
   printf 'press right\nframes 20\nrelease right\ndump\nquit\n'; } > "$DATA/run.script"
 for mode in window headless; do
   flag=; [ $mode = headless ] && flag=--headless
   # shellcheck disable=SC2086
-  "$BIN" $flag --clock 1767225600 --host none --data-dir "$DATA/$mode" $URLS --script "$DATA/run.script" \
+  "$BIN" $flag --clock 1767225600 --host none --data-dir "$DATA/$mode-script" $URLS --script "$DATA/run.script" \
     >"$DATA/$mode.txt" 2>"$DATA/err.txt" || fail "the $mode run failed"
 done
 [ "$(grep -c '^--- dump' "$DATA/window.txt")" = 4 ] || fail "the window printed $(grep -c '^--- dump' "$DATA/window.txt") dumps"

@@ -25,7 +25,7 @@ start() {  # starts the program and waits for its console and window
   PID=$!
   for i in $(seq 1 600); do grep -q "paused 0" "$DATA/out.txt" && break; sleep 0.1; done
   grep -q "paused 0" "$DATA/out.txt" || fail "the console never showed"
-  WIN=$(xdotool search --name '^Brickbox$' | head -1)
+  WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
   [ -n "$WIN" ] || fail "no window"
 }
 stop() {  # closes the window as a window manager's close button does, and waits for the exit

@@ -16,7 +16,7 @@ until_seen() {  # waits up to 15 s for a text in the dumps
   echo "never saw '$1'"; cat "$DATA/err.txt"; kill $PID 2>/dev/null; exit 1
 }
 until_seen "paused 0"
-WIN=$(xdotool search --name '^Brickbox$' | head -1)
+WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
 [ -n "$WIN" ] || { echo "no window"; kill $PID; exit 1; }
 # The Start/Pause button sits at design (320, 410.7) of 640 x 1136.
 eval "$(xdotool getwindowgeometry --shell "$WIN")"

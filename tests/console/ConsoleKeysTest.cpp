@@ -1,10 +1,14 @@
 // The desktop's keys on the console: the key legend, short taps, and one control held two ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/CGameScene.h"
 #include "console/CSceneBase.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "tests/support/ConsoleHarness.h"
 
 namespace {
@@ -71,6 +75,46 @@ TEST_F(ConsoleKeys, TheLegendPausesTheGameAndTheNextKeyOnlyDismissesIt) {
         h.key(engine::KeyCode::Space, true);  // resumes
         EXPECT_FALSE(h.console()->IsPaused());
     }
+}
+
+TEST_F(ConsoleKeys, TheLegendFitsOnTheBoardEveryLineWithinIt) {
+    h.key(engine::KeyCode::F1, true);
+    h.key(engine::KeyCode::F1, false);
+    ASSERT_TRUE(h.console()->IsLegendShown());
+    // The board's cells span from the top of the first row to the bottom of the last.
+    float boardBottom = 1e9f, boardTop = -1e9f;
+    const engine::Node* legend = nullptr;
+    for (const engine::Node* child : h.console()->getChildren()) {
+        if (auto* cell = dynamic_cast<const engine::Sprite*>(child)) {
+            const std::string frame = cell->getSpriteFrameName();
+            if (frame != "black.png" && frame != "empty.png") continue;
+            boardBottom = std::min(boardBottom, cell->getBoundingBox().minY());
+            boardTop = std::max(boardTop, cell->getBoundingBox().maxY());
+        } else if (dynamic_cast<const engine::LayerColor*>(child) && child->isVisible()) {
+            legend = child;
+        }
+    }
+    ASSERT_NE(legend, nullptr);
+    const engine::Rect box = legend->getBoundingBox();
+    EXPECT_GE(box.minY(), boardBottom);
+    EXPECT_LE(box.maxY(), boardTop);
+    const engine::Rect inside(0, 0, box.size.width, box.size.height);
+    int lines = 0;
+    for (const engine::Node* child : legend->getChildren()) {
+        auto* label = dynamic_cast<const engine::Label*>(child);
+        if (!label) continue;
+        ++lines;
+        SCOPED_TRACE(label->getString());
+        const engine::Rect line = label->getBoundingBox();
+        if (!label->getString().empty()) {
+            EXPECT_GT(line.size.width, 0);
+        }
+        EXPECT_GE(line.minX(), inside.minX());
+        EXPECT_LE(line.maxX(), inside.maxX());
+        EXPECT_GE(line.minY(), inside.minY());
+        EXPECT_LE(line.maxY(), inside.maxY());
+    }
+    EXPECT_GT(lines, 10);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ TEST(KeyTable, KeysAreReadByPositionAndNamedInAnyCase) {
         {80, KeyCode::Left, "left"},  {79, KeyCode::Right, "Right"}, {82, KeyCode::Up, "UP"},
         {81, KeyCode::Down, "down"},  {40, KeyCode::Return, "return"}, {19, KeyCode::P, "p"},
         {41, KeyCode::Escape, "ESCAPE"}, {58, KeyCode::F1, "f1"},    {68, KeyCode::F11, "F11"},
+        {10, KeyCode::G, "g"},        {21, KeyCode::R, "R"},         {42, KeyCode::Backspace, "backspace"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,4 +104,34 @@ TEST_F(ChooseGame, StartLaunchesTheBlockGame) {
     EXPECT_NE(board.substr(0, 11).find('#'), std::string::npos);
 }
 
+TEST_F(ChooseGame, ARememberedChoiceOutOfRangeIsHeldInRangeWithOneLine) {
+    struct Case {
+        const char* key;
+        int stored;
+        const char* readOut;  // the read-out that shows it
+        const char* shown;
+        bool logged;
+    };
+    const Case cases[] = {
+        {SettingKey::CHOSEN_GAME, 8, "score", "000009", false},  {SettingKey::CHOSEN_GAME, 9, "score", "000009", true},
+        {SettingKey::CHOSEN_GAME, -1, "score", "000001", true},  {"SELECTOR.SPEED.7", 10, "speed", "10", false},
+        {"SELECTOR.SPEED.7", 11, "speed", "10", true},            {"SELECTOR.LEVEL.7", -5, "level", "0", true},
+        {"SELECTOR.LEVEL.7", 10, "level", "10", false},
+    };
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setBoolForKey(SettingKey::SELECTOR, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        store->setIntegerForKey(SettingKey::CHOSEN_GAME, kTetrisIndex);
+        store->setIntegerForKey(c.key, c.stored);
+        h.clearLog();
+        console()->RunScene(SCENE_CHOOSE);
+        EXPECT_EQ(console()->ReadOut(c.readOut), c.shown);
+        int lines = 0;
+        for (const std::string& line : h.logLines()) lines += line.find("Selector: remembered") != std::string::npos;
+        EXPECT_EQ(lines, c.logged ? 1 : 0);
+        store->setIntegerForKey(c.key, 0);
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
 #include "console/CSceneBase.h"
+#include "engine/store/SettingsStore.h"
 #include "games/CTetrisGame.h"
 #include "games/TetrisShapes.h"
 #include "tests/games/GameProbe.h"
@@ -21,6 +22,7 @@ public:
     using CTetrisGame::curPos;
     using CTetrisGame::curShape;
     using CTetrisGame::gameState;
+    using CTetrisGame::level;
     using CTetrisGame::lines;
     using CTetrisGame::moveTimer;
     using CTetrisGame::nextShape;
@@ -112,6 +114,48 @@ TEST_F(TetrisGame, PiecesStepAtTheirIntervals) {
         EXPECT_EQ(game->curPos, POSITION(5 + c.rowStep, 4 + c.colStep));
         if (c.pressButton >= 0) h.release(c.pressButton);
         game->Play(1000);  // both timers start over
+    }
+}
+
+TEST_F(TetrisGame, FromTheSelectorItStartsAtTheChosenSpeedAndLevelAndUpTurns) {
+    struct Case {
+        bool selector;
+        int speed, level;            // as the selector hands them over
+        int startSpeed, startLevel;  // what the game starts at
+    };
+    const Case cases[] = {
+        {false, 5, 3, 0, 0}, {true, 5, 3, 5, 3}, {true, 10, 10, 10, 10}, {true, 11, 11, 10, 10}, {true, 0, 0, 0, 0},
+    };
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selector) + " " + std::to_string(c.speed) + " " + std::to_string(c.level));
+        store->setBoolForKey(SettingKey::SELECTOR, c.selector);
+        store->setIntegerForKey(SettingKey::SPEED, c.speed);
+        store->setIntegerForKey(SettingKey::LEVEL, c.level);
+        auto* game = RunProbe<TetrisProbe>(h, SCENE_TETRIS, false);
+        EXPECT_EQ(game->speed, c.startSpeed);
+        EXPECT_EQ(game->level, c.startLevel);
+        EXPECT_EQ(h.console()->ReadOut("level"), std::to_string(c.startLevel));
+        for (int row = 0; row < BOARD_ROWS; ++row) {
+            const std::string cells = game->Row(row);
+            if (row < BOARD_ROWS - c.startLevel) {
+                EXPECT_EQ(cells, "..........") << row;
+            } else {
+                EXPECT_NE(cells.find('#'), std::string::npos) << row;
+                EXPECT_NE(cells.find('.'), std::string::npos) << row;  // a full row could never be cleared
+            }
+        }
+        // The fall interval is the chosen speed's.
+        game->Place(4, 0, 4);
+        game->Play(499.0f - 40.0f * static_cast<float>(c.startSpeed));
+        EXPECT_EQ(game->curPos.row, 0);
+        game->Play(1);
+        EXPECT_EQ(game->curPos.row, 1);
+        // Up turns the piece, as fire does, only for a game started from the selector.
+        const int shape = game->curShape;
+        h.press(BTN_UP);
+        h.release(BTN_UP);
+        EXPECT_EQ(game->curShape != shape, c.selector);
     }
 }
 

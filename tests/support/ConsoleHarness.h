@@ -15,7 +15,8 @@ public:
                             MoreGamesOpener* moreGames = nullptr);
 
     CGameScene* console() const { return m_console; }
-    // Controls through the real touch path at the control's centre; BTN_UP (keyboard only) by its key.
+    // Controls through the real touch path at the control's centre; BTN_UP by its key, which works with
+    // or without the selector (its button shows only with it).
     void press(int button);
     void release(int button);
     void tap(int button);

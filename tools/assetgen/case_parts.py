@@ -73,8 +73,8 @@ def rotate_glyph(ctx, cx, cy, radius):
 
 
 def arrow_glyph(direction):
-    """An engraved arrow head pointing the button's way: 'left', 'right' or 'down'."""
-    turns = {"right": 0, "down": 1, "left": 2}[direction]
+    """An engraved arrow head pointing the button's way: 'up', 'left', 'right' or 'down'."""
+    turns = {"right": 0, "down": 1, "left": 2, "up": 3}[direction]
 
     def glyph(ctx, cx, cy, radius):
         ctx.save()

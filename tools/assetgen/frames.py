@@ -19,7 +19,7 @@ def brick_retro():
         pics[f"{name}.png"] = lcd.label(name)
     for pressed in (False, True):
         state = 0 if pressed else 1
-        for direction in ("down", "left", "right"):
+        for direction in ("up", "down", "left", "right"):
             pics[f"{direction}_{state}.png"] = case_parts.round_button(case_parts.DIRECTION_SIZE, pressed,
                                                                        case_parts.arrow_glyph(direction))
         pics[f"turn_{state}.png"] = case_parts.round_button(case_parts.ROTATE_SIZE, pressed,

@@ -106,6 +106,7 @@ def controls(pics):
     disc("left", bw, yref - bh, bw, "left_1.png")
     disc("right", 2.5 * bw, yref - bh, bw, "right_1.png")
     disc("down", 1.75 * bw, yref - 1.75 * bh, bw, "down_1.png")
+    disc("up", 1.75 * bw, yref - 0.25 * bh, bw, "up_1.png")  # a four-way pad's place; shown with the selector
     disc("fire", W - 0.4 * bh - fw / 2, yref - bh - 20, fw, "turn_1.png")
     body_top = 1
     body_bottom = case_parts.PILL_BODY_H + 3

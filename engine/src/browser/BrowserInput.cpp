@@ -102,7 +102,7 @@ int scanCodeOfKeyCode(const char* code) {
     static constexpr struct {
         const char* code;
         int usage;
-    } kNamed[] = {{"Enter", 40}, {"NumpadEnter", 88}, {"Escape", 41}, {"Space", 44}, {"ArrowRight", 79},
+    } kNamed[] = {{"Enter", 40}, {"NumpadEnter", 88}, {"Escape", 41}, {"Backspace", 42}, {"Space", 44}, {"ArrowRight", 79},
                   {"ArrowLeft", 80}, {"ArrowDown", 81}, {"ArrowUp", 82}, {"F1", 58}, {"F11", 68}};
     for (const auto& k : kNamed)
         if (std::strcmp(code, k.code) == 0) return k.usage;

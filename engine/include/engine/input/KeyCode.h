@@ -8,7 +8,7 @@ namespace engine {
 // key keeps its place on every layout.
 enum class KeyCode {
     Unknown,
-    W, A, S, D, K, P, Q, Space, Return, Escape, Back,
+    W, A, S, D, K, P, Q, G, R, Space, Return, Escape, Backspace, Back,
     Left, Right, Up, Down, F1, F11,
     Question,  // the '?' character, wherever the layout puts it
     PadLeft, PadRight, PadUp, PadDown, PadA, PadStart, PadBack,
