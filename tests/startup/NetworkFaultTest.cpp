@@ -224,6 +224,38 @@ TEST_F(SplashBudget, StalledIconsHandOverWhenTheBudgetIsSpentAndAskOnlyAFewAtATi
     }
 }
 
+TEST_F(SplashBudget, IconsDownloadAsManyAtATimeAsTheBoundAllows) {
+    constexpr size_t kIcons = 2 * promo::kIconsAtOnce + 1;
+    const std::string png = PngDeclaring(16, 16);
+    LocalHttpServer server;
+    std::string games;
+    for (size_t i = 0; i < kIcons; ++i) {
+        const std::string icon = "/icon" + std::to_string(i) + ".png";
+        server.route(icon, Reply::held(200, png));
+        games += std::string(games.empty() ? "" : ",") + R"({"name":"g","icon":")" + server.url(icon) + R"("})";
+    }
+    ProgramHarness p;  // both endpoints refuse: the kept document names the icons
+    StageManager::saveGame((R"({"bannerId":"banner-cached","moreGame":[)" + games + "]}").c_str());
+    p.launch();
+    engine::HttpClient* http = engine::HttpClient::getInstance();
+    size_t answered = 0;
+    for (int frames = 0; !p.console() && frames < 1000; ++frames) {
+        // Every request but the held ones is answered before the frame, so that each frame sees the
+        // replies released before it.
+        while (http->pendingCount() > server.holding()) {
+            std::this_thread::sleep_for(1ms);
+            http->dispatchReplies();
+        }
+        if (server.holding() == std::min(promo::kIconsAtOnce, kIcons - answered)) answered += server.releaseHeld();
+        engine::Platform::stepFrame();
+    }
+    ASSERT_NE(p.console(), nullptr);
+    EXPECT_EQ(answered, kIcons);
+    EXPECT_EQ(server.mostHeld(), promo::kIconsAtOnce);
+    EXPECT_EQ(server.received().size(), kIcons);
+    EXPECT_EQ(p.logCount("Splash budget spent: the console takes over"), 0);
+}
+
 TEST_F(SplashBudget, AStalledConfigurationGivesWayToTheKeptDocumentAtTheBudget) {
     LocalHttpServer stalled;
     stalled.route("/config", Reply::silent());
