@@ -34,14 +34,16 @@ using Reply = LocalHttpServer::Reply;
 // Lowered from the program's 5 s connect, 10 s read and 30 s whole-exchange limits to keep the table short.
 // The read time-out stays above the drip's interval, so that only the whole-exchange limit can end a drip.
 constexpr MyUtils::RequestTimeouts kTimeouts{1, 2, 3};
-// No request outlives its whole-exchange limit, and at most four are made one after another here
-// (configuration, backup link, backup configuration, icon); the rest is the worker's 0.1 s polling and
-// frames, well inside the margin.
-constexpr auto kHandOverBound = 4 * std::chrono::seconds(kTimeouts.transfer) + 2s;
+// A safety net far above any machine's time: each start-up makes at most four requests, one after
+// another (configuration, backup link, backup configuration, icon), none outliving its 3 s limit. A
+// request whose limit were lost would hang, or drip for far longer than this.
+constexpr auto kHandOverBound = 120s;
 constexpr int kMaxFrames = 60;
 
 // A document the chain would apply if it ever got through whole.
 constexpr const char* kDocument = R"({"code":1,"bannerId":"banner-fault","moreGame":[]})";
+// Dripped for longer than the bound, so that only the whole-exchange limit ends it in time.
+const std::string kDripped = std::string(kDocument) + std::string(300, ' ');
 
 enum class Host { Local, Refusing, UntrustedTls };
 
@@ -108,7 +110,7 @@ TEST_F(NetworkFault, EveryStartUpHandsOverInBoundedTimeAndWritesOnlyIcons) {
         {"connection refused", Host::Refusing, Reply::answer(200), cap, kFailedThroughout, true},
         {"never answered", Host::Local, Reply::silent(), cap, kFailedThroughout, true},
         {"reset mid-body", Host::Local, Reply::resetMidBody(kDocument), cap, kFailedThroughout, true},
-        {"dripped 1 byte/s", Host::Local, Reply::drip(kDocument, 1000ms), cap, kFailedThroughout, true},
+        {"dripped 1 byte/s", Host::Local, Reply::drip(kDripped, 1000ms), cap, kFailedThroughout, true},
         {"body over the cap", Host::Local, Reply::answer(200, std::string(cap + 1, ' ')).unannounced(), cap,
          kFailedThroughout, true},
         {"status 500", Host::Local, Reply::answer(500, kDocument), cap, kFailedThroughout, true},
