@@ -176,8 +176,10 @@ test('a reload keeps the best score the game saved', pixels, async () => {
       };
     }));
     await page.keyboard.down('KeyS');  // the pieces drop at once: the board fills
+    for (let i = 0; i < 3; ++i) await page.keyboard.down('KeyS');  // the browser's auto-repeat, as it is held
     await until(() => logged.some((l) => /Current Scene: 0\b/.test(l)));  // the game-over scene
     await page.keyboard.up('KeyS');
+    assert.equal(logged.filter((l) => l.endsWith('S Pressed')).length, 1, 'a held key is one press');
     await until(async () => (await saved() || '').includes(String(BEST)));
     const from = logged.length;
     await page.reload();
