@@ -10,8 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "render/ScreenshotFile.h"
-#include "sdl/OpenGlProbe.h"
 #include "sdl/EventSpace.h"
+#include "sdl/OpenGlProbe.h"
 #include "sdl/PngEncoder.h"
 
 namespace engine {
