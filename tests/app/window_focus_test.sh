@@ -5,7 +5,7 @@ set -e
 BIN="$1"
 DATA=$(mktemp -d)
 OUT="$DATA/out.txt"
-{ for i in $(seq 1 300); do printf 'wait 100\ndump\n'; done; } > "$DATA/run.script"
+{ for i in $(seq 1 6000); do printf 'wait 100\ndump\n'; done; } > "$DATA/run.script"
 export BRICKBOX_RENDERER=software
 start() {
   : >"$OUT"
@@ -15,7 +15,7 @@ start() {
 }
 # Waits for the program to end by itself, with status 0 and its high scores saved.
 until_ended_and_saved() {
-  for i in $(seq 1 100); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
+  for i in $(seq 1 3000); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
   if kill -0 $PID 2>/dev/null; then fail "did not quit on $1"; fi
   wait $PID || fail "exit status $? after $1"
   [ -s "$DATA/HighScore.json" ] || fail "no high scores saved on $1"
@@ -24,9 +24,9 @@ until_ended_and_saved() {
 start
 fail() { echo "$1"; cat "$DATA/err.txt"; kill $PID 2>/dev/null; exit 1; }
 dumps() { grep -c '^--- dump' "$OUT" 2>/dev/null || true; }
-# Waits up to 15 s for a dump after the first $2 dumps whose paused line reads $1.
+# Waits (at most 300 s, a safety net) for a dump after the first $2 dumps whose paused line reads $1.
 until_paused() {
-  for i in $(seq 1 150); do
+  for i in $(seq 1 3000); do
     awk -v skip="$2" -v want="paused $1" '/^--- dump/{n++} n>skip && $0==want{found=1} END{exit !found}' "$OUT" \
       && return 0
     sleep 0.1

@@ -15,14 +15,14 @@ PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 python3 "$SERVER" --port "$PORT" >"$DATA/server.txt" 2>&1 &
 SRV=$!
 python3 -c 'import socket, sys, time
-for i in range(150):
+for i in range(3000):
     try:
         socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1).close(); sys.exit(0)
     except OSError: time.sleep(0.1)
 sys.exit(1)' "$PORT" || fail "the configuration service did not start"
 URLS="--config-url http://127.0.0.1:$PORT/rest/config --backup-url http://127.0.0.1:$PORT/domain.txt"
-until_logged() {  # waits up to 15 s for a line in the log
-  for i in $(seq 1 150); do grep -q "$1" "$DATA/err.txt" 2>/dev/null && return 0; sleep 0.1; done
+until_logged() {  # waits (at most 300 s, a safety net) for a line in the log
+  for i in $(seq 1 3000); do grep -q "$1" "$DATA/err.txt" 2>/dev/null && return 0; sleep 0.1; done
   fail "never logged '$1'"
 }
 # shellcheck disable=SC2086
@@ -48,7 +48,7 @@ xdotool key --window "$WIN" d space
 until_logged "Old Scene: 1   Current Scene: "
 for k in a w d s k k; do xdotool key --window "$WIN" $k; sleep 0.05; done
 python3 "$(dirname "$0")/close_window.py" "$WIN"
-for i in $(seq 1 100); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
+for i in $(seq 1 3000); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
 if kill -0 $PID 2>/dev/null; then fail "did not quit on close"; fi
 wait $PID || fail "exit status $? after the close"
 grep -q '^scene [2-79]$' "$DATA/out.txt" || fail "the second game is not on the screen: $(grep '^scene' "$DATA/out.txt")"

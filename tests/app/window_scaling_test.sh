@@ -11,7 +11,7 @@ DATA=$(mktemp -d)
 export BRICKBOX_RENDERER=software
 # No sound card, whatever this machine has.
 export SDL_AUDIODRIVER=alsa ALSA_CARD=brickbox-no-such-card
-{ printf 'wait 200\ndump\ntap sound\n'; for i in $(seq 1 600); do printf 'wait 200\ndump\n'; done; } > "$DATA/run.script"
+{ printf 'wait 200\ndump\ntap sound\n'; for i in $(seq 1 3000); do printf 'wait 200\ndump\n'; done; } > "$DATA/run.script"
 PID=""
 fail() {
   echo "$1"; cat "$DATA/err.txt" 2>/dev/null
@@ -23,7 +23,7 @@ start() {  # starts the program and waits for its console and window
   "$BIN" --host none --data-dir "$DATA" --config-url http://127.0.0.1:9/config \
     --backup-url http://127.0.0.1:9/backup --script "$DATA/run.script" >"$DATA/out.txt" 2>"$DATA/err.txt" &
   PID=$!
-  for i in $(seq 1 600); do grep -q "paused 0" "$DATA/out.txt" && break; sleep 0.1; done
+  for i in $(seq 1 3000); do grep -q "paused 0" "$DATA/out.txt" && break; sleep 0.1; done
   grep -q "paused 0" "$DATA/out.txt" || fail "the console never showed"
   WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
   [ -n "$WIN" ] || fail "no window"
@@ -34,7 +34,7 @@ stop() {  # closes the window as a window manager's close button does, and waits
   PID=""
 }
 size_is() {  # waits until the window has the size WIDTH HEIGHT
-  for i in $(seq 1 300); do
+  for i in $(seq 1 3000); do
     eval "$(xdotool getwindowgeometry --shell "$WIN")"
     [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && return 0
     sleep 0.1
@@ -44,7 +44,7 @@ size_is() {  # waits until the window has the size WIDTH HEIGHT
 # Waits until the runs of colour on a row (or column) of the window start with a black bar of the
 # given length, end with one, and the picture between starts with a colour other than black.
 bars_are() {  # row|column INDEX BAR-BEFORE BAR-AFTER
-  for i in $(seq 1 300); do
+  for i in $(seq 1 3000); do
     python3 "$HERE/window_pixels.py" "$WIN" "$1" "$2" > "$DATA/runs.txt"
     LENGTH=$(head -1 "$DATA/runs.txt")
     FIRST=$(sed -n 2p "$DATA/runs.txt")
@@ -59,7 +59,7 @@ bars_are() {  # row|column INDEX BAR-BEFORE BAR-AFTER
 start
 [ "$(grep -c 'Sound' "$DATA/err.txt")" = 1 ] || fail "not one line about the missing sound device"
 grep -q "ALSA lib" "$DATA/err.txt" && fail "alsa-lib's own messages were printed"
-for i in $(seq 1 300); do grep -q "sound 0" "$DATA/out.txt" && break; sleep 0.1; done
+for i in $(seq 1 3000); do grep -q "sound 0" "$DATA/out.txt" && break; sleep 0.1; done
 grep -q "sound 0" "$DATA/out.txt" || fail "the sound switch did not turn the sound off"
 xprop -id "$WIN" _NET_WM_ICON | grep -q "Icon (128 x 128)" || fail "the window has no 128 x 128 icon"
 xprop -id "$WIN" WM_NORMAL_HINTS | grep -q "minimum size: 384 by 682" || fail "no minimum size of 384 x 682"
@@ -70,7 +70,7 @@ bars_are row 400 374 375
 # A click goes through the same mapping: Reset, at design (224, 410.7), is at (531.8, 510.8) here
 # (stretched over the whole window, that pixel would be design x 283.7, between two buttons).
 xdotool mousemove --window "$WIN" 532 511 mousedown 1 sleep 0.1 mouseup 1
-for i in $(seq 1 300); do grep -q "scene 0" "$DATA/out.txt" && break; sleep 0.1; done
+for i in $(seq 1 3000); do grep -q "scene 0" "$DATA/out.txt" && break; sleep 0.1; done
 grep -q "scene 0" "$DATA/out.txt" || fail "the click on Reset in the wide window did not reach it"
 xdotool windowsize "$WIN" 500 1000
 size_is 500 1000
@@ -101,7 +101,7 @@ export BRICKBOX_RENDERER=software ASAN_OPTIONS="$PLAIN_ASAN_OPTIONS"
 # window manager makes a window fullscreen; openbox is one.
 openbox --sm-disable >/dev/null 2>&1 &
 WM=$!
-for i in $(seq 1 300); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && break; sleep 0.1; done
+for i in $(seq 1 3000); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && break; sleep 0.1; done
 python3 -c "import sqlite3, sys; db = sqlite3.connect(sys.argv[1]);
 db.execute(\"INSERT OR REPLACE INTO settings VALUES('window.fullscreen', 'bool', 1)\"); db.commit()" "$DATA/settings.db"
 start

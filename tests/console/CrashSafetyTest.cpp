@@ -35,14 +35,19 @@ std::string TextOf(int generation) {
     return text;
 }
 
-// The child: saves generation after generation and reports each one done on the pipe.
-[[noreturn]] void SaveForever(int firstGeneration, int reportFd) {
+// Where a kill lands: anywhere, some time after a generation is done, or between the two files.
+enum class Moment { Any, AfterASave, BetweenFiles };
+
+// The child: saves generation after generation and reports each one done on the pipe. Asked to, it
+// stops itself between the two files, so that the kill lands there whatever the scheduler does.
+[[noreturn]] void SaveForever(int firstGeneration, int reportFd, Moment moment) {
     engine::Log::setQuiet(true);
     CGeneralManager* manager = CGeneralManager::getInstance();
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     for (int k = firstGeneration;; ++k) {
         for (int i = 0; i < GAME_COUNT; ++i) manager->SetHighScore(i, k);
         if (!manager->SaveHighScoreToFile()) ::_exit(3);
+        if (moment == Moment::BetweenFiles) ::raise(SIGSTOP);
         store->setIntegerForKey("CRASH_GEN", k);
         store->setStringForKey("CRASH_TEXT", TextOf(k));
         if (::write(reportFd, &k, sizeof k) != static_cast<ssize_t>(sizeof k)) ::_exit(4);
@@ -95,21 +100,30 @@ TEST(CrashSafety, SavesKilledAtRandomMomentsKeepOneWholeGeneration) {
     int afterASave = 0, midSave = 0;  // kills that found a generation done; values a generation apart
     for (int kill = 0; kill < kKills; ++kill) {
         const int start = *std::max_element(before.begin(), before.end()) + 1;
+        const auto moment = static_cast<Moment>(kill % 3);
         int report[2];
         ASSERT_EQ(::pipe(report), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(report[0]);
-            SaveForever(start, report[1]);
+            SaveForever(start, report[1], moment);
         }
         ::close(report[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        ::kill(child, SIGKILL);
+        int done = -1;
         int status = 0;
+        if (moment == Moment::BetweenFiles) {
+            ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+            ASSERT_TRUE(WIFSTOPPED(status)) << "the saving child ended before its first file, status " << status;
+        } else {
+            if (moment == Moment::AfterASave) {
+                ASSERT_EQ(::read(report[0], &done, sizeof done), static_cast<ssize_t>(sizeof done));
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        }
+        ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
-        int done = -1;
         for (int k; ::read(report[0], &k, sizeof k) == static_cast<ssize_t>(sizeof k);) done = k;
         ::close(report[0]);
 
@@ -132,8 +146,8 @@ TEST(CrashSafety, SavesKilledAtRandomMomentsKeepOneWholeGeneration) {
     // Nothing was ever moved aside as damaged.
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos) << entry.path();
-    EXPECT_GT(afterASave, 0) << "no save ever completed before a kill";
-    EXPECT_GT(midSave, 0) << "no kill landed between two saves";
+    EXPECT_GE(afterASave, kKills / 3) << "kills after a save found no generation done";
+    EXPECT_GE(midSave, kKills / 3) << "kills between the two files found the files alike";
     std::printf("%d kills survived (%d after a whole generation, %d between two files)\n", kKills, afterASave, midSave);
     engine::SettingsStore::destroyInstance();
 }

@@ -91,6 +91,10 @@ TEST_F(HighScoreSaves, DamagedFileKeepsEveryReadableSlotAndACopyOfItself) {
          R"({"HighScore":[0,0,0,0,0,0,1250,0,0]})"},
         {"bytes after a NUL", std::string(kNine) + "}" + std::string(1, '\0') + "tail", all, kNineSaved},
         {"invalid UTF-8 later", std::string(kNine) + ",\"k\xc3\x28\":1}", all, kNineSaved},
+        {"more slots than games", R"({"HighScore":[1,2,3,4,5,6,7,8,9,10,11]})", all,
+         R"({"HighScore":[1,2,3,4,5,6,1250,8,9,10,11]})", false},
+        {"a second score list", R"({"HighScore":[1,2],"HighScore":[7,7,7,7,7,7,7,7,7,7]})", {1, 2, 0, 0, 0, 0, 0, 0, 0},
+         R"({"HighScore":[1,2,0,0,0,0,1250,0,0],"HighScore":[7,7,7,7,7,7,7,7,7,7]})", false},
     };
     for (const Case& c : cases) check(c);
 }

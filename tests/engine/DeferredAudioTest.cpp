@@ -77,11 +77,15 @@ TEST(DeferredAudio, MusicStateAskedBeforeOpeningIsAppliedWhenItOpens) {
     }
 }
 
-// Preloads asked before the opening and while it runs all reach the opened engine once, and requests
-// after it go straight through.
+// Preloads asked before the opening, while it runs and after its thread is done with them all reach
+// the opened engine once, and requests after the adoption go straight through.
 TEST(DeferredAudio, PreloadsBeforeAndDuringTheOpeningReachTheEngineOnce) {
     GatedOpener gate;
-    DeferredAudioEngine audio(gate.opener());
+    std::promise<void> ending, ended;
+    DeferredAudioEngine audio(gate.opener(), [&] {
+        ending.set_value();
+        ended.get_future().wait();
+    });
     audio.preloadBackgroundMusic("bgm");
     audio.beginOpening();
     gate.entered.get_future().wait();
@@ -89,9 +93,15 @@ TEST(DeferredAudio, PreloadsBeforeAndDuringTheOpeningReachTheEngineOnce) {
     audio.adoptIfOpened();  // not ready yet: nothing happens, nothing waits
     EXPECT_FALSE(audio.adopted());
     gate.go.set_value();
+    ending.get_future().wait();
+    audio.preloadEffect("late");  // the thread takes no more preloads, and nothing is handed over yet
+    audio.adoptIfOpened();
+    EXPECT_FALSE(audio.adopted());
+    ended.set_value();
     audio.waitUntilOpened();
     audio.playEffect("boom", 1, 0, 1);
-    EXPECT_EQ(eventsOf(*gate.opened), (Events{{"preload", "bgm"}, {"preload", "add"}, {"effect", "boom"}}));
+    EXPECT_EQ(eventsOf(*gate.opened),
+              (Events{{"preload", "bgm"}, {"preload", "add"}, {"preload", "late"}, {"effect", "boom"}}));
 }
 
 // No device: one line with the reason, and a recording engine that still knows the music plays.

@@ -85,10 +85,16 @@ TEST_F(VirtualPad, ButtonsAndTheStickPressAndUnpluggingLetsGo) {
     SDL_Joystick* stick = SDL_JoystickOpen(index);
     ASSERT_NE(stick, nullptr);
 
+    // What each step was heard to do, so that an event a step early or late shows.
+    std::vector<std::string> steps;
     auto set = [&](auto apply) {
+        heard.clear();
         apply();
         SDL_JoystickUpdate();
         drain();
+        std::string step;
+        for (const std::string& e : heard) step += (step.empty() ? "" : " ") + e;
+        steps.push_back(step);
     };
     set([&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1); });
     set([&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0); });
@@ -104,9 +110,11 @@ TEST_F(VirtualPad, ButtonsAndTheStickPressAndUnpluggingLetsGo) {
     set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768); });
     // Held as it goes: the stick and the A button are let go.
     set([&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1); });
-    SDL_JoystickClose(stick);
-    SDL_JoystickDetachVirtual(index);
-    drain();
-    EXPECT_EQ(heard, (std::vector<std::string>{"+dpad-left", "-dpad-left", "+start", "-start", "+back", "-back",
-                                               "+dpad-down", "-dpad-down", "+dpad-left", "+a", "-dpad-left", "-a"}));
+    set([&] {
+        SDL_JoystickClose(stick);
+        SDL_JoystickDetachVirtual(index);
+    });
+    EXPECT_EQ(steps, (std::vector<std::string>{"+dpad-left", "-dpad-left", "+start", "-start", "+back", "-back", "",
+                                               "+dpad-down", "", "-dpad-down", "+dpad-left", "+a",
+                                               "-dpad-left -a"}));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/render/Letterbox.h"
+#include "sdl/EventSpace.h"
 #include "sdl/SdlGraphics.h"
 
 using namespace engine;
@@ -60,6 +61,39 @@ TEST(Letterbox, MapsWindowPixelsToDesignPointsAndBack) {
         const Vec2 back = box.toWindow(p);
         EXPECT_NEAR(back.x, c.px, 0.01f);
         EXPECT_NEAR(back.y, c.py, 0.01f);
+    }
+}
+
+// A display packing two pixels into each window unit: a 600 x 400 window is drawn 1200 x 800 pixels,
+// and clicks and touches land on the design point drawn under them.
+TEST(Letterbox, EventsOnADenseDisplayLandWhereTheyAreDrawn) {
+    EventSpace dense;
+    dense.design = kDesign;
+    dense.unitWidth = 600, dense.unitHeight = 400;
+    dense.pixelWidth = 1200, dense.pixelHeight = 800;
+    const Letterbox drawn = Letterbox::fit(kDesign, 1200, 800);
+    struct Case {
+        bool finger;  // a fraction of the window; else window units
+        float x, y;
+        Vec2 design;
+    };
+    const Case cases[] = {
+        {false, 187, 0, Vec2(0, 1136)},          // the picture's top-left corner
+        {false, 412.5f, 400, Vec2(640, 0)},      // its bottom-right corner
+        {false, 50, 200, Vec2(-388.8f, 568)},    // in the left bar
+        {true, 187 / 600.f, 0, Vec2(0, 1136)},
+        {true, 0.5f, 0.5f, Vec2(320.7f, 568)},
+        {true, 1, 1, Vec2(1172.1f, 0)},          // the window's far corner, in the right bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.finger ? "finger " : "mouse ") << c.x << ", " << c.y);
+        const Vec2 units = c.finger ? dense.unitsOfFraction(c.x, c.y) : Vec2(c.x, c.y);
+        const Vec2 p = dense.toDesign(units.x, units.y);
+        EXPECT_NEAR(p.x, c.design.x, 0.5f);
+        EXPECT_NEAR(p.y, c.design.y, 0.5f);
+        const Vec2 pixel = drawn.toWindow(c.design);  // where that point is drawn
+        EXPECT_NEAR(pixel.x, units.x * 2, 1);
+        EXPECT_NEAR(pixel.y, units.y * 2, 1);
     }
 }
 

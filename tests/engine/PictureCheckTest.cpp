@@ -39,12 +39,43 @@ std::string Picture(Format format, int w, int h, const std::string& path) {
     return Read(path);
 }
 
+// The same JPEG with its Huffman tables moved before its frame header, as some encoders write them;
+// a side given here is written into the frame header.
+std::string TablesFirst(const std::string& jpeg, int side = 0) {
+    std::string tables, rest = jpeg.substr(0, 2);
+    size_t frame = std::string::npos;
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at + 1]) != 0xDA) {
+        const size_t length = 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+        std::string segment = jpeg.substr(at, length);
+        const auto marker = static_cast<unsigned char>(segment[1]);
+        if (marker == 0xC4) {
+            tables += segment;
+        } else {
+            if (marker == 0xC0 || marker == 0xC2) frame = rest.size();
+            rest += segment;
+        }
+        at += length;
+    }
+    rest += jpeg.substr(at);
+    if (frame == std::string::npos || tables.empty()) return {};
+    if (side > 0)
+        for (size_t field : {frame + 5, frame + 7}) {
+            rest[field] = static_cast<char>(side >> 8);
+            rest[field + 1] = static_cast<char>(side & 0xFF);
+        }
+    return rest.insert(frame, tables);
+}
+
 TEST(PictureCheck, PicturesFromOutsideAreRefusedPastTheirSizeOrByteLimits) {
     EngineHarness h;
     const int side = PictureCheck::kMaxSidePixels;
     const std::string dir = h.dataDir();
     const std::string small = Picture(Format::Png, 16, 16, dir + "small.png");
     auto padded = [&](size_t bytes) { return small + std::string(bytes - small.size(), '\0'); };
+    const std::string tablesFirst = TablesFirst(Picture(Format::Jpeg, side, side, dir + "tables.jpg"));
+    const std::string bombTablesFirst = TablesFirst(Picture(Format::Jpeg, 16, 16, dir + "bomb.jpg"), 16000);
+    ASSERT_FALSE(tablesFirst.empty());
     struct Case {
         const char* name;
         std::string bytes;  // empty: as written by Picture()
@@ -59,6 +90,8 @@ TEST(PictureCheck, PicturesFromOutsideAreRefusedPastTheirSizeOrByteLimits) {
         {"jpeg-at-limit.jpg", "", Format::Jpeg, side, side, nullptr},
         {"jpeg-too-high.jpg", "", Format::Jpeg, side, side + 1, "512 x 513 pixels"},
         {"bomb.png", PngDeclaring(16000, 16000), Format::Png, 0, 0, "16000 x 16000 pixels"},
+        {"jpeg-tables-first.jpg", tablesFirst, Format::Jpeg, 0, 0, nullptr},
+        {"bomb-tables-first.jpg", bombTablesFirst, Format::Jpeg, 0, 0, "16000 x 16000 pixels"},
         {"bytes-at-limit.png", padded(PictureCheck::kMaxFileBytes), Format::Png, 0, 0, nullptr},
         {"bytes-past-limit.png", padded(PictureCheck::kMaxFileBytes + 1), Format::Png, 0, 0, "byte limit"},
         {"bitmap.bmp", "", Format::Bmp, 16, 16, "not a PNG or JPEG"},

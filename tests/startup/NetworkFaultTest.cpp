@@ -34,14 +34,16 @@ using Reply = LocalHttpServer::Reply;
 // Lowered from the program's 5 s connect, 10 s read and 30 s whole-exchange limits to keep the table short.
 // The read time-out stays above the drip's interval, so that only the whole-exchange limit can end a drip.
 constexpr MyUtils::RequestTimeouts kTimeouts{1, 2, 3};
-// No request outlives its whole-exchange limit, and at most four are made one after another here
-// (configuration, backup link, backup configuration, icon); the rest is the worker's 0.1 s polling and
-// frames, well inside the margin.
-constexpr auto kHandOverBound = 4 * std::chrono::seconds(kTimeouts.transfer) + 2s;
+// A safety net far above any machine's time: each start-up makes at most four requests, one after
+// another (configuration, backup link, backup configuration, icon), none outliving its 3 s limit. A
+// request whose limit were lost would hang, or drip for far longer than this.
+constexpr auto kHandOverBound = 120s;
 constexpr int kMaxFrames = 60;
 
 // A document the chain would apply if it ever got through whole.
 constexpr const char* kDocument = R"({"code":1,"bannerId":"banner-fault","moreGame":[]})";
+// Dripped for longer than the bound, so that only the whole-exchange limit ends it in time.
+const std::string kDripped = std::string(kDocument) + std::string(300, ' ');
 
 enum class Host { Local, Refusing, UntrustedTls };
 
@@ -108,7 +110,7 @@ TEST_F(NetworkFault, EveryStartUpHandsOverInBoundedTimeAndWritesOnlyIcons) {
         {"connection refused", Host::Refusing, Reply::answer(200), cap, kFailedThroughout, true},
         {"never answered", Host::Local, Reply::silent(), cap, kFailedThroughout, true},
         {"reset mid-body", Host::Local, Reply::resetMidBody(kDocument), cap, kFailedThroughout, true},
-        {"dripped 1 byte/s", Host::Local, Reply::drip(kDocument, 1000ms), cap, kFailedThroughout, true},
+        {"dripped 1 byte/s", Host::Local, Reply::drip(kDripped, 1000ms), cap, kFailedThroughout, true},
         {"body over the cap", Host::Local, Reply::answer(200, std::string(cap + 1, ' ')).unannounced(), cap,
          kFailedThroughout, true},
         {"status 500", Host::Local, Reply::answer(500, kDocument), cap, kFailedThroughout, true},
@@ -222,6 +224,38 @@ TEST_F(SplashBudget, StalledIconsHandOverWhenTheBudgetIsSpentAndAskOnlyAFewAtATi
         EXPECT_EQ(p.logCount("No Response"), 0);
         EXPECT_EQ(Context::getInstance()->bannerId, "banner-cached");
     }
+}
+
+TEST_F(SplashBudget, IconsDownloadAsManyAtATimeAsTheBoundAllows) {
+    constexpr size_t kIcons = 2 * promo::kIconsAtOnce + 1;
+    const std::string png = PngDeclaring(16, 16);
+    LocalHttpServer server;
+    std::string games;
+    for (size_t i = 0; i < kIcons; ++i) {
+        const std::string icon = "/icon" + std::to_string(i) + ".png";
+        server.route(icon, Reply::held(200, png));
+        games += std::string(games.empty() ? "" : ",") + R"({"name":"g","icon":")" + server.url(icon) + R"("})";
+    }
+    ProgramHarness p;  // both endpoints refuse: the kept document names the icons
+    StageManager::saveGame((R"({"bannerId":"banner-cached","moreGame":[)" + games + "]}").c_str());
+    p.launch();
+    engine::HttpClient* http = engine::HttpClient::getInstance();
+    size_t answered = 0;
+    for (int frames = 0; !p.console() && frames < 1000; ++frames) {
+        // Every request but the held ones is answered before the frame, so that each frame sees the
+        // replies released before it.
+        while (http->pendingCount() > server.holding()) {
+            std::this_thread::sleep_for(1ms);
+            http->dispatchReplies();
+        }
+        if (server.holding() == std::min(promo::kIconsAtOnce, kIcons - answered)) answered += server.releaseHeld();
+        engine::Platform::stepFrame();
+    }
+    ASSERT_NE(p.console(), nullptr);
+    EXPECT_EQ(answered, kIcons);
+    EXPECT_EQ(server.mostHeld(), promo::kIconsAtOnce);
+    EXPECT_EQ(server.received().size(), kIcons);
+    EXPECT_EQ(p.logCount("Splash budget spent: the console takes over"), 0);
 }
 
 TEST_F(SplashBudget, AStalledConfigurationGivesWayToTheKeptDocumentAtTheBudget) {

@@ -116,6 +116,12 @@ LocalHttpServer::Reply LocalHttpServer::Reply::resetMidBody(std::string body) {
     return r;
 }
 
+LocalHttpServer::Reply LocalHttpServer::Reply::held(int status, std::string body) {
+    Reply r = answer(status, std::move(body));
+    r.kind = Kind::Held;
+    return r;
+}
+
 LocalHttpServer::LocalHttpServer() {
     m_listenFd = boundSocket(m_port, true);
     if (::pipe2(m_wake, O_CLOEXEC) != 0) {
@@ -126,6 +132,11 @@ LocalHttpServer::LocalHttpServer() {
 }
 
 LocalHttpServer::~LocalHttpServer() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_heldChanged.notify_all();
     const char stop = 1;
     while (::write(m_wake[1], &stop, 1) < 0 && errno == EINTR) {
     }
@@ -149,6 +160,28 @@ std::string LocalHttpServer::url(const std::string& target) const {
 std::vector<LocalHttpServer::Received> LocalHttpServer::received() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
+}
+
+size_t LocalHttpServer::holding() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_holding;
+}
+
+size_t LocalHttpServer::mostHeld() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mostHeld;
+}
+
+size_t LocalHttpServer::releaseHeld() {
+    size_t released = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        released = m_holding;
+        m_holding = 0;
+        ++m_releases;
+    }
+    m_heldChanged.notify_all();
+    return released;
 }
 
 RefusingPort::RefusingPort() : m_fd(boundSocket(m_port, false)) {}
@@ -249,6 +282,16 @@ void LocalHttpServer::serve(int fd) {
     }
     const Reply reply = replyFor(request.target);
     switch (reply.kind) {
+        case Reply::Kind::Held: {
+            // Counted as held until released, before any answer is written: the client cannot have
+            // asked anything after this one while it still counts.
+            std::unique_lock<std::mutex> lock(m_mutex);
+            const uint64_t before = m_releases;
+            m_mostHeld = std::max(m_mostHeld, ++m_holding);
+            m_heldChanged.wait(lock, [&] { return m_stopping || m_releases != before; });
+            if (m_stopping) return;
+        }
+            [[fallthrough]];
         case Reply::Kind::Answer:
             if (sendAll(fd, head(reply) + reply.body)) ::shutdown(fd, SHUT_WR);
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -17,7 +18,7 @@ namespace testsupport {
 class LocalHttpServer {
 public:
     struct Reply {
-        enum class Kind { Answer, Silent, Drip, ResetMidBody };
+        enum class Kind { Answer, Silent, Drip, ResetMidBody, Held };
 
         static Reply answer(int status, std::string body = {});
         static Reply redirect(const std::string& location, int status = 302);
@@ -27,6 +28,8 @@ public:
         static Reply drip(std::string body, std::chrono::milliseconds interval);
         // Announces the whole body, sends the first half, then resets the connection.
         static Reply resetMidBody(std::string body);
+        // Answers like answer(), once the test calls releaseHeld().
+        static Reply held(int status, std::string body = {});
 
         // No Content-Length: the body ends when the connection closes.
         Reply& unannounced() {
@@ -63,7 +66,11 @@ public:
     uint16_t port() const { return m_port; }
     std::string url(const std::string& target) const;
     std::vector<Received> received() const;
-
+    // Held requests waiting for their answer now, and the most that ever waited at once.
+    size_t holding() const;
+    size_t mostHeld() const;
+    // Answers every held request waiting now; returns how many.
+    size_t releaseHeld();
 
 private:
     void acceptLoop();
@@ -79,6 +86,10 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Reply> m_routes;
     std::vector<Received> m_received;
+    std::condition_variable m_heldChanged;
+    size_t m_holding = 0, m_mostHeld = 0;
+    uint64_t m_releases = 0;  // each releaseHeld() answers the requests held before it
+    bool m_stopping = false;
     std::vector<std::thread> m_connections;
     std::thread m_acceptor;
 };

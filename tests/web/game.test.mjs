@@ -176,8 +176,10 @@ test('a reload keeps the best score the game saved', pixels, async () => {
       };
     }));
     await page.keyboard.down('KeyS');  // the pieces drop at once: the board fills
+    for (let i = 0; i < 3; ++i) await page.keyboard.down('KeyS');  // the browser's auto-repeat, as it is held
     await until(() => logged.some((l) => /Current Scene: 0\b/.test(l)));  // the game-over scene
     await page.keyboard.up('KeyS');
+    assert.equal(logged.filter((l) => l.endsWith('S Pressed')).length, 1, 'a held key is one press');
     await until(async () => (await saved() || '').includes(String(BEST)));
     const from = logged.length;
     await page.reload();
@@ -241,7 +243,7 @@ const PAGE_HELPERS = `
     return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
   };`;
 
-test('a phone\'s fingers on two buttons at once, each held until the fingers lift', parity, async () => {
+test('a phone\'s fingers on two buttons at once, each held until the fingers lift, cancelled or hidden', parity, async () => {
   const looks = { down: buttonLooks('down'), left: buttonLooks('left') };
   const browser = await launch();
   try {
@@ -285,6 +287,22 @@ test('a phone\'s fingers on two buttons at once, each held until the fingers lif
     assert.ok(await looksNow('down', 'held'), 'the first finger still holds down');
     await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await until(async () => await looksNow('down', 'free') && await looksNow('left', 'free'));
+    // A touch the browser cancels lets its button go.
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger('down', 4)] });
+    await until(() => looksNow('down', 'held'));
+    await session.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    await until(() => looksNow('down', 'free'));
+    // A finger held while the tab is hidden is let go by the time the tab shows again.
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger('left', 5)] });
+    await until(() => looksNow('left', 'held'));
+    const tabHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await tabHidden(true);
+    await tabHidden(false);
+    await until(() => looksNow('left', 'free'));
   } finally {
     await browser.close();
   }

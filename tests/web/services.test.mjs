@@ -154,6 +154,34 @@ test('a setting written is there after a reload; the body cap, the redirects and
   }
 });
 
+test('the settings store holds a change only once its file does, and leaves an unreadable file where it is', async () => {
+  const browser = await launch();
+  try {
+    const tab = await browser.newPage();
+    const logged = [];
+    tab.on('console', (m) => logged.push(m.text()));
+    let loads = 0;
+    const visits = async (hash) => {
+      await tab.goto(`${page.url}index.html?load=${++loads}#${hash}`);  // a new document each time
+      await tab.waitForFunction(() => document.title.startsWith('visits '));
+      return Number((await tab.title()).split(' ')[1]);
+    };
+    const files = () => tab.evaluate(() => Module.FS.readdir('/data').filter((f) => !f.startsWith('.')).sort());
+    const first = await visits('');
+    // The folder refuses the write: the store still holds what its file holds.
+    assert.equal(await visits('settings=readonly'), first);
+    assert.ok(logged.some((l) => l.includes('Cannot save setting visits: /data/settings.json is not writable')), logged.join('\n'));
+    assert.equal(await visits(''), first + 1);  // the next load finds what the store showed
+    // A file that cannot be read, though not damaged: counted in memory, and left as it was.
+    assert.equal(await visits('settings=unreadable'), 1);
+    assert.ok(logged.some((l) => l.includes('Settings file /data/settings.json is unusable (cannot be opened)')));
+    assert.deepEqual(await files(), ['settings.json']);
+    assert.equal(await visits(''), first + 2);
+  } finally {
+    await browser.close();
+  }
+});
+
 test('the connect time-out runs until the headers, the read time-out after them, the whole-exchange one over both', async () => {
   const browser = await launch();
   try {

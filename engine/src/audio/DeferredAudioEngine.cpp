@@ -12,6 +12,8 @@ void DeferredAudioEngine::beginOpening() {
     if (!m_thread.joinable() && !m_ready) m_thread = std::thread([this] {
         open();
         if (m_threadEnd) m_threadEnd();
+        // Ready only once the thread is through, so that adopting never waits for its clean-up.
+        m_ready = true;
     });
 }
 
@@ -25,7 +27,6 @@ void DeferredAudioEngine::open() {
             if (m_preloads.empty()) {
                 m_opened = std::move(engine);
                 m_failure = failure;
-                m_ready = true;
                 return;
             }
             batch.swap(m_preloads);

@@ -16,8 +16,9 @@ namespace engine {
 // Answers at once while the real engine opens on a thread of its own, so that nothing waits for a
 // sound device (SDL's ALSA driver spends 100 ms on one that cannot be opened). Until the opened engine
 // is adopted the music's state is kept and handed over, and so are the preloads (the opening thread
-// takes those asked for before it is done); an effect asked for meanwhile is not heard, since it
-// would come late. Where nothing opens, a recording engine takes over, with one log line.
+// takes those asked for while it opens, the adoption those asked for after); an effect asked for
+// meanwhile is not heard, since it would come late. Where nothing opens, a recording engine takes
+// over, with one log line.
 class DeferredAudioEngine : public AudioEngine {
 public:
     // Runs on the opening thread: the real engine, or null with the reason in `failure`.

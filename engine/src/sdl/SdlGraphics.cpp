@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "render/ScreenshotFile.h"
+#include "sdl/EventSpace.h"
 #include "sdl/OpenGlProbe.h"
 #include "sdl/PngEncoder.h"
 
@@ -232,17 +233,13 @@ SdlGraphics::PixelRect SdlGraphics::toPixels(const Rect& r) const {
 }
 
 Vec2 SdlGraphics::windowToDesign(float px, float py) const {
-    int ww = 0, wh = 0, pw = 0, ph = 0;
-    if (m_window) {
-        SDL_GetWindowSize(m_window, &ww, &wh);
-        SDL_GetWindowSizeInPixels(m_window, &pw, &ph);
-    } else {
-        SDL_GetRendererOutputSize(m_renderer, &ww, &wh);
-        pw = ww, ph = wh;
-    }
-    if (ww <= 0 || wh <= 0) return {};
-    // Events come in window units, which a high-density display packs several pixels into.
-    return Letterbox::fit(m_design, pw, ph).toDesign(px * pw / ww, py * ph / wh);
+    if (m_window) return EventSpace::of(m_window, m_design).toDesign(px, py);
+    EventSpace offscreen;
+    offscreen.design = m_design;
+    SDL_GetRendererOutputSize(m_renderer, &offscreen.pixelWidth, &offscreen.pixelHeight);
+    offscreen.unitWidth = offscreen.pixelWidth;
+    offscreen.unitHeight = offscreen.pixelHeight;
+    return offscreen.toDesign(px, py);
 }
 
 SDL_Rect SdlGraphics::pixelsCovering(const Rect& r) const {

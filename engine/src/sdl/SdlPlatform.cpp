@@ -15,6 +15,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputJournal.h"
 #include "engine/render/Graphics.h"
+#include "sdl/EventSpace.h"
 #include "sdl/FrameLoop.h"
 #include "sdl/OpenGlProbe.h"
 #include "sdl/SdlAudioEngine.h"
@@ -87,9 +88,8 @@ void dispatch(const SDL_Event& e) {
     Graphics* g = Director::getInstance()->getGraphics();
     auto design = [&](float x, float y) { return g ? g->windowToDesign(x, y) : Vec2(x, y); };
     auto fingerPoint = [&](float nx, float ny) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(state().window, &w, &h);
-        return design(nx * w, ny * h);
+        const Vec2 units = EventSpace::of(state().window, {}).unitsOfFraction(nx, ny);
+        return design(units.x, units.y);
     };
     constexpr int kMouseTouch = 0;
     constexpr int kFingerBase = 1000;
