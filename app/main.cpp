@@ -149,13 +149,14 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i)
             StepHeadlessFrame();
     }
+    // The save first: whatever the output does after it, the new best is kept.
+    app.applicationWillTerminate();
     if (recorder) {
         // The last frame's screen, printed and recorded, so that its replay shows the same at the same frame.
         std::cout << DumpScreen() << std::flush;
         inputs->setRecorder(nullptr);
         if (!recorder->finish(inputs->frames()) && status == 0) status = 1;
     }
-    app.applicationWillTerminate();
     engine::Platform::shutdown();
     engine::SettingsStore::destroyInstance();
     return status;

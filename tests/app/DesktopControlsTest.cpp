@@ -122,7 +122,7 @@ TEST(DesktopControls, LeavingSavesTheNewBestScore) {
 }
 
 TEST(DesktopControls, ATerminatingSignalSavesTheNewBestScore) {
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         const std::string data = ScratchDir();
         std::ofstream(data + "run.script") << FirstRowScript() << "dump\nframes 1000000000\n";
         std::vector<std::string> args = Headless(data);
@@ -154,6 +154,18 @@ TEST(DesktopControls, ATerminatingSignalSavesTheNewBestScore) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << sig;
         EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen) << "signal " << sig;
     }
+}
+
+TEST(DesktopControls, AClosedOutputStopsThePrintingAndNotThePlayOrTheSave) {
+    const std::string data = ScratchDir();
+    ProgramDriver run(Headless(data));
+    run.write(FirstRowScript() + "dump\n");
+    ASSERT_EQ(Field(run.readThrough("\n---\n"), "hiscore"), "000010");
+    run.closeOutput();
+    // Each dump now fails to print; the frames after them still run.
+    run.write("dump\nframes 5\ndump\nframes 5\n");
+    EXPECT_EQ(run.finish(), 0) << run.errors();
+    EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen);
 }
 
 // The board as the chooser draws a frame of a game's attract animation.

@@ -31,6 +31,7 @@ public:
     void write(const std::string& commands);
     // Standard output up to and including the next `text`; empty if the program ends first.
     std::string readThrough(const std::string& text);
+    void closeOutput();  // the reader of its standard output leaves
     int finish();  // closes standard input and waits for the exit status
     const std::string& errors() const { return m_err; }
 
