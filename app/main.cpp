@@ -59,6 +59,13 @@ std::string OpenScript(const std::string& name, std::ifstream& file, std::option
     file.open(name, std::ios::binary);
     return file ? std::string() : cannot;
 }
+// Whether the recording would write over the script being run: the same file under any name.
+bool RecordsOverTheScript(const std::string& script, const std::string& record) {
+    struct stat in {}, out {};
+    if (script.empty() || ::stat(record.c_str(), &out) != 0) return false;
+    const bool found = script == "-" ? ::fstat(STDIN_FILENO, &in) == 0 : ::stat(script.c_str(), &in) == 0;
+    return found && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +98,8 @@ int main(int argc, char** argv) {
         for (const auto& [method, answer] : journal->hostAnswers) inputs->addHostAnswer(method, answer);
     std::unique_ptr<SessionRecorder> recorder;
     if (!options->record.empty()) {
+        if (RecordsOverTheScript(options->script, options->record))
+            return Fail("--record " + options->record + " is the script being run");
         recorder = SessionRecorder::open(options->record, clockStart, error);
         if (!recorder) return Fail(error);
         inputs->setRecorder(recorder.get());
