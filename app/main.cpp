@@ -32,6 +32,7 @@
 
 namespace {
 constexpr int kUsageError = 2;
+constexpr int kSaveFailed = 1;
 
 int Fail(const std::string& message) {
     std::cerr << "brickbox: " << message << "\n";
@@ -158,8 +159,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i)
             StepHeadlessFrame();
     }
-    // The save first: whatever the output does after it, the new best is kept.
+    // The save first: whatever the output does after it, the new best is kept. A save that failed
+    // (its line says why, and where the scores wait for the next start) fails the run.
     app.applicationWillTerminate();
+    if (!app.savedOnLeaving() && status == 0) status = kSaveFailed;
     if (recorder) {
         // The last frame's screen, printed and recorded, so that its replay shows the same at the same frame.
         std::cout << DumpScreen() << std::flush;

@@ -132,15 +132,19 @@ bool BlankHugeNumbers(std::string& text) {
 }  // namespace
 
 HighScoreFile HighScoreFile::read(const std::string& path) {
+    return parse(engine::FileUtils::getInstance()->getStringFromFile(path, kMaxBytes + 1));
+}
+
+HighScoreFile HighScoreFile::parse(std::string text) {
     HighScoreFile file;
-    file.m_text = engine::FileUtils::getInstance()->getStringFromFile(path, kMaxBytes + 1);
+    file.m_text = std::move(text);
     const bool overCap = file.m_text.size() > kMaxBytes;
     if (overCap) file.m_text.resize(kMaxBytes);  // read as a file cut short there
     if (file.m_text.empty()) return file;
 
-    std::string text = file.m_text;
-    const bool blanked = BlankHugeNumbers(text);
-    rapidjson::MemoryStream bytes(text.data(), text.size());
+    std::string readable = file.m_text;
+    const bool blanked = BlankHugeNumbers(readable);
+    rapidjson::MemoryStream bytes(readable.data(), readable.size());
     Input in(bytes);
     SlotReader slots(in, file.m_slots);
     rapidjson::Reader reader;

@@ -10,4 +10,9 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void applicationWillTerminate() override;
+    // Whether the save on leaving wrote the high scores (true when there was nothing to save).
+    bool savedOnLeaving() const { return m_savedOnLeaving; }
+
+private:
+    bool m_savedOnLeaving = true;
 };

@@ -2,11 +2,14 @@
 // the game selector, each through a headless run of the program.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -166,6 +169,64 @@ TEST(DesktopControls, AClosedOutputStopsThePrintingAndNotThePlayOrTheSave) {
     run.write("dump\nframes 5\ndump\nframes 5\n");
     EXPECT_EQ(run.finish(), 0) << run.errors();
     EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen);
+}
+
+// The program with a script file, every file it writes capped at `fileBytes` (a full disk: writes past
+// it fail with EFBIG); what it logged, and its exit status.
+ProgramRun RunOnAFullDisk(const std::string& data, const std::string& script, rlim_t fileBytes) {
+    std::ofstream(data + "run.script") << script;
+    std::vector<std::string> args = Headless(data);
+    args.insert(args.end(), {"--script", data + "run.script"});
+    int err[2];
+    ProgramRun run;
+    if (::pipe(err) != 0) return run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(err[1], 2);
+        ::dup2(::open("/dev/null", O_WRONLY), 1);
+        ::close(err[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{fileBytes, fileBytes};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        std::vector<char*> argv{const_cast<char*>(BRICKBOX_BINARY)};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(BRICKBOX_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) run.err.append(buffer, static_cast<size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(DesktopControls, AFinalSaveThatFailsFailsTheRunAndTheNextStartKeepsTheBest) {
+    // A folder in the file's place: the best waits in the settings, and the next start saves it.
+    const std::string data = ScratchDir();
+    std::filesystem::create_directory(data + "HighScore.json");
+    ProgramRun run = RunBrickbox(Headless(data), FirstRowScript() + "dump\n");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("High scores not saved: cannot write " + data + "./HighScore.json: Is a directory; kept "
+                           "until a save succeeds in " + data),
+              std::string::npos)
+        << run.err;
+    std::filesystem::remove(data + "HighScore.json");
+    run = RunBrickbox(Headless(data), "wait 1000\n");  // to the console
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen);
+
+    // A full disk, where nothing can be kept: the line says so, and the run fails.
+    const std::string full = ScratchDir();
+    ASSERT_EQ(RunBrickbox(Headless(full), "wait 1000\n").status, 0);
+    run = RunOnAFullDisk(full, FirstRowScript() + "dump\n", 16);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("High scores not saved: cannot write " + full + "./HighScore.json: File too large; "),
+              std::string::npos)
+        << run.err;
 }
 
 // The board as the chooser draws a frame of a game's attract animation.
