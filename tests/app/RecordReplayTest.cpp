@@ -155,7 +155,7 @@ TEST(RecordReplay, TheTargetIsWrittenOnlyOnceTheRunHasStarted) {
     // A FIFO with a reader gets the recording as it comes.
     const std::string fifo = dir + "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", fifo}), "frames 2\n");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -164,6 +164,22 @@ TEST(RecordReplay, TheTargetIsWrittenOnlyOnceTheRunHasStarted) {
     for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
     ::close(reader);
     EXPECT_NE(received.find("\nframes 1\ndump\n"), std::string::npos) << received;
+}
+
+TEST(RecordReplay, AFifoWhoseReaderLeavesFailsTheRecordingAndNotThePlay) {
+    const std::string data = ScratchDir();
+    const std::string fifo = data + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ProgramDriver run(With(Headless(data), {"--record", fifo}));
+    run.write("wait 1000\ndump\n");
+    ASSERT_NE(run.readThrough("\n---\n"), "");  // recording by now
+    ::close(reader);
+    run.write("frames 5\ndump\n");
+    EXPECT_NE(run.readThrough("\n---\n"), "");
+    EXPECT_EQ(run.finish(), 1);
+    EXPECT_NE(run.errors().find("Record: cannot write " + fifo + ": Broken pipe"), std::string::npos) << run.errors();
 }
 
 }  // namespace
