@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -218,6 +219,30 @@ TEST(DesktopControls, AFinalSaveThatFailsFailsTheRunAndTheNextStartKeepsTheBest)
     run = RunBrickbox(Headless(data), "wait 1000\n");  // to the console
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen);
+
+    // Another copy stopped (Ctrl+Z) while it holds the lock: the line names the lock file.
+    const std::string held = ScratchDir();
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open((held + "HighScore.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int holderStatus = 0;
+    ASSERT_EQ(::waitpid(holder, &holderStatus, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(holderStatus));
+    run = RunBrickbox(Headless(held), FirstRowScript() + "dump\n");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, &holderStatus, 0);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("High scores not saved: " + held + "./HighScore.json.lock is held by another process; kept "
+                           "until a save succeeds in " + held),
+              std::string::npos)
+        << run.err;
+    run = RunBrickbox(Headless(held), "wait 1000\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(held + "HighScore.json"), kScoreTen);
 
     // A full disk, where nothing can be kept: the line says so, and the run fails.
     const std::string full = ScratchDir();
