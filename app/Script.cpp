@@ -20,6 +20,10 @@ bool ToNumber(const std::string& s, double& out) {
 
 bool IsCount(const std::string& s, double& out) { return ToNumber(s, out) && out >= 0 && out <= kMaxCount; }
 
+bool IsCoordinate(const std::string& s, double& out) {
+    return ToNumber(s, out) && std::fabs(out) <= kMaxTouchCoordinate;
+}
+
 bool IsTouchId(const std::string& s, double& out) {
     return ToNumber(s, out) && out >= 0 && out <= 2147483647.0 && out == std::floor(out);
 }
@@ -89,8 +93,8 @@ std::optional<ScriptCommand> ScriptReader::next() {
             c.name = w[1];
             c.number = n;
         } else if (verb == "touch" && (w.size() == 4 || (w.size() == 5 && IsTouchId(w[4], n))) &&
-                   (w[1] == "down" || w[1] == "move" || w[1] == "up" || w[1] == "cancel") && ToNumber(w[2], x) &&
-                   ToNumber(w[3], y)) {
+                   (w[1] == "down" || w[1] == "move" || w[1] == "up" || w[1] == "cancel") && IsCoordinate(w[2], x) &&
+                   IsCoordinate(w[3], y)) {
             c.kind = w[1] == "down" ? ScriptCommand::Kind::TouchDown
                      : w[1] == "move" ? ScriptCommand::Kind::TouchMove
                      : w[1] == "up"   ? ScriptCommand::Kind::TouchUp

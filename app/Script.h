@@ -38,6 +38,9 @@ constexpr size_t kReplyChunkBytes = 3000;
 constexpr size_t kMaxReplyBytes = engine::HttpClient::kDefaultMaxBodyBytes;
 // Far beyond any date a run needs, and still a calendar time the C library can take apart.
 constexpr double kMaxClockSeconds = 1e11;
+// A touch's coordinates, in design points either way: far off any screen, and a float the recording
+// writes back exactly (1e39 would be infinity).
+constexpr double kMaxTouchCoordinate = 1e6;
 
 // Reads a run script one command at a time, as its lines arrive, so that a driver can write a command
 // and read what it printed before writing the next.

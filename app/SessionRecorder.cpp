@@ -1,5 +1,9 @@
 #include "app/SessionRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -21,12 +25,30 @@ const char* PhaseWord(engine::JournalEntry::Phase p) {
 }  // namespace
 
 std::unique_ptr<SessionRecorder> SessionRecorder::open(const std::string& path, double clockStart, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    struct stat st {};
+    const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    bool created = false;
+    int fd = -1;
+    if (fifo) {
+        fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        // Waiting no longer: the recording's writes may block for a slow reader, as any output does.
+        if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    } else {
+        // Opened without truncating: the old contents go only once the run has started.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (!file) {
-        error = "cannot write the recording " + path + ": " + std::strerror(errno);
+        const int cause = errno;
+        error = "cannot write the recording " + path + ": " +
+                (fifo && cause == ENXIO ? std::string("a FIFO with no reader") : std::strerror(cause));
+        if (fd >= 0) ::close(fd);
+        if (created) ::unlink(path.c_str());
         return nullptr;
     }
-    std::unique_ptr<SessionRecorder> r(new SessionRecorder(file, path));
+    std::unique_ptr<SessionRecorder> r(new SessionRecorder(file, path, created));
     r->line("# brickbox recording: replay with brickbox --headless --script " + path);
     // Exact: %.17g gives back the same double.
     r->line("clock " + Number("%.17g", clockStart));
@@ -36,11 +58,30 @@ std::unique_ptr<SessionRecorder> SessionRecorder::open(const std::string& path, 
 
 SessionRecorder::~SessionRecorder() {
     if (m_file) std::fclose(m_file);
+    // A run that never started leaves no empty recording behind.
+    if (!m_started && m_created) ::unlink(m_path.c_str());
+}
+
+void SessionRecorder::startWriting() {
+    if (m_started || !m_file) return;
+    m_started = true;
+    struct stat st {};
+    if (::fstat(::fileno(m_file), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(::fileno(m_file), 0) != 0)
+        writeFailed();
+    put(m_waiting);
+    m_waiting.clear();
 }
 
 void SessionRecorder::line(const std::string& text) {
     if (!m_file) return;
-    if (std::fputs(text.c_str(), m_file) < 0 || std::fputc('\n', m_file) < 0) writeFailed();
+    if (m_started)
+        put(text + "\n");
+    else
+        m_waiting.append(text).push_back('\n');
+}
+
+void SessionRecorder::put(const std::string& text) {
+    if (std::fputs(text.c_str(), m_file) < 0) writeFailed();
 }
 
 void SessionRecorder::writeFailed() {
@@ -94,11 +135,13 @@ void SessionRecorder::record(const engine::JournalEntry& e) {
 }
 
 void SessionRecorder::frameEnded(long) {
+    startWriting();
     // A failed flush drops what it held: the recording has a hole even if later writes succeed.
     if (m_file && std::fflush(m_file) != 0) writeFailed();
 }
 
 bool SessionRecorder::finish(long frames) {
+    startWriting();
     catchUp(frames);
     line("dump");
     const bool closed = m_file && std::fclose(m_file) == 0;

@@ -8,10 +8,12 @@
 
 // Writes the input journal as a script that replays the session: the clock's start and `offline`
 // first, then each input after the frames that ran before it. Lines are written as they come and
-// flushed at each frame's end, so a crash loses at most the last frame.
+// flushed at each frame's end, so a crash loses at most the last frame. Nothing reaches the target
+// before the first frame has run: a run that cannot start leaves a previous recording as it was.
 class SessionRecorder : public engine::JournalRecorder {
 public:
-    // The recorder, or null with `error` set to one line.
+    // The recorder, or null with `error` set to one line. A FIFO is opened without waiting for a
+    // reader, and one without a reader is an error.
     static std::unique_ptr<SessionRecorder> open(const std::string& path, double clockStart, std::string& error);
     ~SessionRecorder() override;
 
@@ -21,13 +23,19 @@ public:
     bool finish(long frames);
 
 private:
-    SessionRecorder(std::FILE* file, std::string path) : m_file(file), m_path(std::move(path)) {}
+    SessionRecorder(std::FILE* file, std::string path, bool created)
+        : m_file(file), m_path(std::move(path)), m_created(created) {}
     void catchUp(long frames);
     void line(const std::string& text);
+    void put(const std::string& text);
+    void startWriting();
     void writeFailed();  // logs the first failure
 
     std::FILE* m_file;
     std::string m_path;
+    bool m_created;           // the target did not exist before this run
+    bool m_started = false;   // the target holds this run's lines; until then they wait in m_waiting
+    std::string m_waiting;
     long m_written = 0;  // frames the recording has covered
     bool m_failed = false;
 };

@@ -32,6 +32,7 @@
 
 namespace {
 constexpr int kUsageError = 2;
+constexpr int kSaveFailed = 1;
 
 int Fail(const std::string& message) {
     std::cerr << "brickbox: " << message << "\n";
@@ -58,6 +59,13 @@ std::string OpenScript(const std::string& name, std::ifstream& file, std::option
     }
     file.open(name, std::ios::binary);
     return file ? std::string() : cannot;
+}
+// Whether the recording would write over the script being run: the same file under any name.
+bool RecordsOverTheScript(const std::string& script, const std::string& record) {
+    struct stat in {}, out {};
+    if (script.empty() || ::stat(record.c_str(), &out) != 0) return false;
+    const bool found = script == "-" ? ::fstat(STDIN_FILENO, &in) == 0 : ::stat(script.c_str(), &in) == 0;
+    return found && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 }  // namespace
 
@@ -91,6 +99,8 @@ int main(int argc, char** argv) {
         for (const auto& [method, answer] : journal->hostAnswers) inputs->addHostAnswer(method, answer);
     std::unique_ptr<SessionRecorder> recorder;
     if (!options->record.empty()) {
+        if (RecordsOverTheScript(options->script, options->record))
+            return Fail("--record " + options->record + " is the script being run");
         recorder = SessionRecorder::open(options->record, clockStart, error);
         if (!recorder) return Fail(error);
         inputs->setRecorder(recorder.get());
@@ -154,15 +164,18 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i)
             StepHeadlessFrame();
     }
+    // The save first: whatever the output does after it, the new best is kept. A save that failed
+    // (its line says why, and where the scores wait for the next start) fails the run. What quitting
+    // saves in the settings (the game, the window) is one commit: a close ends at once, even on a slow disk.
+    engine::SettingsStore::beginBatch();
+    app.applicationWillTerminate();
+    if (!app.savedOnLeaving() && status == 0) status = kSaveFailed;
     if (recorder) {
         // The last frame's screen, printed and recorded, so that its replay shows the same at the same frame.
         std::cout << DumpScreen() << std::flush;
         inputs->setRecorder(nullptr);
         if (!recorder->finish(inputs->frames()) && status == 0) status = 1;
     }
-    // What quitting saves (the game, the window) is one commit: a close ends at once, even on a slow disk.
-    engine::SettingsStore::beginBatch();
-    app.applicationWillTerminate();
     engine::Platform::shutdown();
     engine::SettingsStore::endBatch();
     engine::SettingsStore::destroyInstance();

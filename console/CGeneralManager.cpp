@@ -1,7 +1,11 @@
 #include "console/CGeneralManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "console/HighScoreFile.h"
@@ -96,6 +100,7 @@ bool CGeneralManager::LoadHighScore() {
     const auto& slots = file.slots();
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i].kind == HighScoreFile::Slot::Value) m_mapHighScore[static_cast<int32_t>(i)] = slots[i].value;
+    MergeUnsavedHighScores(store()->getStringForKey(SettingKey::UNSAVED_HIGHSCORE, ""));
     if (!file.shaped()) {
         ENGINE_LOG("CGeneralManager::LoadUserData Load 'oDoc' Error.");
         return false;
@@ -109,18 +114,46 @@ bool CGeneralManager::LoadHighScore() {
     return complete;
 }
 
+void CGeneralManager::MergeUnsavedHighScores(const std::string& text) {
+    const HighScoreFile unsaved = HighScoreFile::parse(text);
+    const auto& slots = unsaved.slots();
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].kind == HighScoreFile::Slot::Value) SetHighScore(static_cast<int32_t>(i), slots[i].value);
+}
+
 bool CGeneralManager::SaveHighScoreToFile() {
+    const std::string unsaved = store()->getStringForKey(SettingKey::UNSAVED_HIGHSCORE, "");
+    MergeUnsavedHighScores(unsaved);
+    const std::string failure = WriteHighScoreFile();
+    if (failure.empty()) {
+        // Cleared only when no other copy of the program kept its own there meanwhile.
+        if (!unsaved.empty() && store()->getStringForKey(SettingKey::UNSAVED_HIGHSCORE, "") == unsaved)
+            store()->setStringForKey(SettingKey::UNSAVED_HIGHSCORE, "");
+        return true;
+    }
+    // Never dropped in silence: kept in the settings, which the next start reads, when they can hold them.
+    std::vector<int32_t> scores(GAME_COUNT);
+    for (int i = 0; i < GAME_COUNT; ++i) scores[static_cast<size_t>(i)] = m_mapHighScore[i];
+    const std::string text = HighScoreFile::composeAlone(scores);
+    store()->setStringForKey(SettingKey::UNSAVED_HIGHSCORE, text);
+    const std::string settings = store()->path();
+    struct stat st {};
+    const bool kept = ::stat(settings.c_str(), &st) == 0 &&
+                      store()->getStringForKey(SettingKey::UNSAVED_HIGHSCORE, "") == text;
+    ENGINE_LOG("High scores not saved: %s; %s %s", failure.c_str(),
+               kept ? "kept until a save succeeds in" : "nor can they be kept in", settings.c_str());
+    return false;
+}
+
+std::string CGeneralManager::WriteHighScoreFile() {
     const std::string path = HighScorePath();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // Read and written under one lock, so that two copies of the program cannot interleave their saves.
     engine::FileLock::Failure failure{};
     auto lock = engine::FileLock::acquire(path + ".lock", kHighScoreLockWait, failure);
     if (!lock) {
-        if (failure == engine::FileLock::Failure::Busy)
-            ENGINE_LOG("High scores not saved: %s.lock is held by another process", path.c_str());
-        else
-            ENGINE_LOG("Open File '%s' Failed.", path.c_str());
-        return false;
+        if (failure == engine::FileLock::Failure::Busy) return path + ".lock is held by another process";
+        return "cannot open the lock file " + path + ".lock: " + std::strerror(errno);
     }
     const HighScoreFile file = HighScoreFile::read(path);
     // A save never lowers a best that another copy stored meanwhile. Every game's slot is written,
@@ -140,18 +173,12 @@ bool CGeneralManager::SaveHighScoreToFile() {
     if (file.exists() && (!file.sound() || tooLarge)) {
         const char* why = tooLarge ? "is too large to rewrite whole" : "is damaged";
         const std::string copy = files->copyAside(path);
-        if (copy.empty()) {
-            ENGINE_LOG("High scores not saved: %s %s and no copy of it can be kept", path.c_str(), why);
-            return false;
-        }
+        if (copy.empty()) return path + " " + why + " and no copy of it can be kept";
         ENGINE_LOG("%s %s; kept it as %s", path.c_str(), why, copy.c_str());
     }
     // Whole or not at all: a crash while saving keeps the scores stored before.
-    if (!files->writeStringAtomically(path, text)) {
-        ENGINE_LOG("Open File '%s' Failed.", path.c_str());
-        return false;
-    }
-    return true;
+    if (!files->writeStringAtomically(path, text)) return "cannot write " + path + ": " + std::strerror(errno);
+    return {};
 }
 
 void CGeneralManager::LoadGameAnim() {

@@ -33,6 +33,8 @@ inline constexpr const char* SELECTOR = "SELECTOR";  // the chooser is the nine-
 inline constexpr const char* CHOSEN_GAME = "SELECTOR.GAME";
 inline constexpr const char* CHOSEN_SPEED = "SELECTOR.SPEED";
 inline constexpr const char* CHOSEN_LEVEL = "SELECTOR.LEVEL";
+// Bests a save could not write to HighScore.json, as its text; merged at every load and save.
+inline constexpr const char* UNSAVED_HIGHSCORE = "UNSAVED_HIGHSCORE";
 }  // namespace SettingKey
 
 constexpr int GAME_COUNT = 9;
@@ -59,6 +61,8 @@ public:
     int GetHighScore(int index);
     void SetHighScore(int index, int score);
     bool LoadHighScore();
+    // False when HighScore.json could not be written; the scores are then kept in the settings (one log
+    // line says where, or that they could not be), and the next load or save takes them up.
     bool SaveHighScoreToFile();
     void LoadGameAnim();
     std::vector<int32_t>* GetAnimData(int gameIndex, int frameIndex);
@@ -67,6 +71,8 @@ public:
 
 private:
     CGeneralManager() = default;
+    void MergeUnsavedHighScores(const std::string& text);
+    std::string WriteHighScoreFile();  // why it could not be written, or empty
 
     std::map<int32_t, std::vector<int32_t>> m_mapAnimData;
     std::map<int32_t, int32_t> m_mapHighScore;

@@ -91,23 +91,67 @@ private:
     size_t m_lastNumberSlot = SIZE_MAX;
 };
 
+// The reader gives up the whole document at a number past the double range (1e400). Such a number,
+// outside strings, is blanked to a string of the same length, so that it costs its own slot alone and
+// every offset stays where it was. False when nothing needed it.
+bool BlankHugeNumbers(std::string& text) {
+    constexpr size_t kSafeDigits = 300;  // fewer plain digits never reach the double range's 10^308
+    bool blanked = false;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        size_t end = i;
+        bool plain = true;  // digits alone
+        while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) && text[end] != '\0') {
+            plain = plain && (text[end] == '-' || (text[end] >= '0' && text[end] <= '9'));
+            ++end;
+        }
+        const size_t length = end - i;
+        if (!plain || length > kSafeDigits) {
+            rapidjson::BaseReaderHandler<> ignore;
+            rapidjson::Reader reader;
+            const std::string token = text.substr(i, length);
+            rapidjson::StringStream in(token.c_str());
+            if (reader.Parse(in, ignore).Code() == rapidjson::kParseErrorNumberTooBig) {
+                text.replace(i, length, '"' + std::string(length - 2, ' ') + '"');
+                blanked = true;
+            }
+        }
+        i = end - 1;
+    }
+    return blanked;
+}
+
 }  // namespace
 
 HighScoreFile HighScoreFile::read(const std::string& path) {
+    return parse(engine::FileUtils::getInstance()->getStringFromFile(path, kMaxBytes + 1));
+}
+
+HighScoreFile HighScoreFile::parse(std::string text) {
     HighScoreFile file;
-    file.m_text = engine::FileUtils::getInstance()->getStringFromFile(path, kMaxBytes + 1);
+    file.m_text = std::move(text);
     const bool overCap = file.m_text.size() > kMaxBytes;
     if (overCap) file.m_text.resize(kMaxBytes);  // read as a file cut short there
     if (file.m_text.empty()) return file;
 
-    rapidjson::MemoryStream bytes(file.m_text.data(), file.m_text.size());
+    std::string readable = file.m_text;
+    const bool blanked = BlankHugeNumbers(readable);
+    rapidjson::MemoryStream bytes(readable.data(), readable.size());
     Input in(bytes);
     SlotReader slots(in, file.m_slots);
     rapidjson::Reader reader;
     rapidjson::ParseResult parsed = reader.Parse<kParseFlags>(in, slots);
     if (!parsed) slots.distrustNumberEndingAt(parsed.Offset());
     // A NUL byte ends the reader's input early; what follows it would be lost on rewriting.
-    file.m_whole = parsed && !overCap && slots.topIsObject() && slots.deepest() <= kMaxDepth &&
+    file.m_whole = parsed && !overCap && !blanked && slots.topIsObject() && slots.deepest() <= kMaxDepth &&
                    std::memchr(file.m_text.data(), '\0', file.m_text.size()) == nullptr;
     file.m_shaped = file.m_whole && slots.sawScores();
     return file;

@@ -18,6 +18,7 @@ public:
     };
 
     static HighScoreFile read(const std::string& path);
+    static HighScoreFile parse(std::string text);
 
     bool exists() const { return !m_text.empty(); }
     // One JSON object within the bounds, in valid UTF-8: its other members can be written back.

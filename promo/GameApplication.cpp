@@ -39,7 +39,7 @@ void GameApplication::applicationDidEnterBackground() {
 
 void GameApplication::applicationWillTerminate() {
     // On a desktop, quitting is the player leaving: a new best score must not go with the process.
-    if (CGeneralManager::hasInstance()) CGeneralManager::getInstance()->SaveHighScoreToFile();
+    if (CGeneralManager::hasInstance()) m_savedOnLeaving = CGeneralManager::getInstance()->SaveHighScoreToFile();
 }
 
 void GameApplication::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }

@@ -16,7 +16,10 @@ public:
 
     // The atlas that could not be loaded, or empty.
     const std::string& missingResource() const { return m_missingResource; }
+    // Whether the save on leaving wrote the high scores (true when there was nothing to save).
+    bool savedOnLeaving() const { return m_savedOnLeaving; }
 
 private:
     std::string m_missingResource;
+    bool m_savedOnLeaving = true;
 };

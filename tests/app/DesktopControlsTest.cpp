@@ -2,11 +2,15 @@
 // the game selector, each through a headless run of the program.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -140,7 +144,7 @@ TEST(DesktopControls, LeavingSavesTheNewBestScore) {
 }
 
 TEST(DesktopControls, ATerminatingSignalSavesTheNewBestScore) {
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         const std::string data = ScratchDir();
         std::ofstream(data + "run.script") << FirstRowScript() << "dump\nframes 1000000000\n";
         std::vector<std::string> args = Headless(data);
@@ -172,6 +176,100 @@ TEST(DesktopControls, ATerminatingSignalSavesTheNewBestScore) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << sig;
         EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen) << "signal " << sig;
     }
+}
+
+TEST(DesktopControls, AClosedOutputStopsThePrintingAndNotThePlayOrTheSave) {
+    const std::string data = ScratchDir();
+    ProgramDriver run(Headless(data));
+    run.write(FirstRowScript() + "dump\n");
+    ASSERT_EQ(Field(run.readThrough("\n---\n"), "hiscore"), "000010");
+    run.closeOutput();
+    // Each dump now fails to print; the frames after them still run.
+    run.write("dump\nframes 5\ndump\nframes 5\n");
+    EXPECT_EQ(run.finish(), 0) << run.errors();
+    EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen);
+}
+
+// The program with a script file, every file it writes capped at `fileBytes` (a full disk: writes past
+// it fail with EFBIG); what it logged, and its exit status.
+ProgramRun RunOnAFullDisk(const std::string& data, const std::string& script, rlim_t fileBytes) {
+    std::ofstream(data + "run.script") << script;
+    std::vector<std::string> args = Headless(data);
+    args.insert(args.end(), {"--script", data + "run.script"});
+    int err[2];
+    ProgramRun run;
+    if (::pipe(err) != 0) return run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(err[1], 2);
+        ::dup2(::open("/dev/null", O_WRONLY), 1);
+        ::close(err[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{fileBytes, fileBytes};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        std::vector<char*> argv{const_cast<char*>(BRICKBOX_BINARY)};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(BRICKBOX_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) run.err.append(buffer, static_cast<size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(DesktopControls, AFinalSaveThatFailsFailsTheRunAndTheNextStartKeepsTheBest) {
+    // A folder in the file's place: the best waits in the settings, and the next start saves it.
+    const std::string data = ScratchDir();
+    std::filesystem::create_directory(data + "HighScore.json");
+    ProgramRun run = RunBrickbox(Headless(data), FirstRowScript() + "dump\n");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("High scores not saved: cannot write " + data + "./HighScore.json: Is a directory; kept "
+                           "until a save succeeds in " + data),
+              std::string::npos)
+        << run.err;
+    std::filesystem::remove(data + "HighScore.json");
+    run = RunBrickbox(Headless(data), "wait 1000\n");  // to the console
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(data + "HighScore.json"), kScoreTen);
+
+    // Another copy stopped (Ctrl+Z) while it holds the lock: the line names the lock file.
+    const std::string held = ScratchDir();
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open((held + "HighScore.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int holderStatus = 0;
+    ASSERT_EQ(::waitpid(holder, &holderStatus, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(holderStatus));
+    run = RunBrickbox(Headless(held), FirstRowScript() + "dump\n");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, &holderStatus, 0);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("High scores not saved: " + held + "./HighScore.json.lock is held by another process; kept "
+                           "until a save succeeds in " + held),
+              std::string::npos)
+        << run.err;
+    run = RunBrickbox(Headless(held), "wait 1000\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(held + "HighScore.json"), kScoreTen);
+
+    // A full disk, where nothing can be kept: the line says so, and the run fails.
+    const std::string full = ScratchDir();
+    ASSERT_EQ(RunBrickbox(Headless(full), "wait 1000\n").status, 0);
+    run = RunOnAFullDisk(full, FirstRowScript() + "dump\n", 16);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("High scores not saved: cannot write " + full + "./HighScore.json: File too large; "),
+              std::string::npos)
+        << run.err;
 }
 
 // The board as the chooser draws a frame of a game's attract animation.

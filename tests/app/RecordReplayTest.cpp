@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -154,20 +157,89 @@ TEST(RecordReplay, AMissingReplyLeavesTheRequestInFlight) {
     EXPECT_TRUE(server.received().empty());
 }
 
-// A recording that cannot be opened, or not written whole (a full disk), fails the run with a line naming
-// it: never status 0.
-TEST(RecordReplay, AnUnwritableRecordingFailsTheRunWithOneLine) {
+// A recording that cannot be written whole (a full disk) fails the run with a line naming it: never status 0.
+TEST(RecordReplay, ARecordingThatCannotBeWrittenWholeFailsTheRun) {
+    const std::string path = "/dev/full";
+    ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", path}), "frames 5\ndump\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(path + ": "), std::string::npos) << run.err;
+}
+
+TEST(RecordReplay, AnUnwritableRecordingEndsWithOneLineAndStatusTwo) {
+    const std::string dir = ScratchDir();
+    const std::string script = dir + "run.script", link = dir + "linked.script", fifo = dir + "fifo";
+    std::ofstream(script) << "frames 1\n";
+    ASSERT_EQ(::link(script.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
-        const char* path;
-        std::optional<int> status;  // when known: refused before anything runs
+        std::vector<std::string> args;
+        std::string says;
     };
-    const Case cases[] = {{"/nonexistent/dir/session.script", 2}, {"/dev/full", std::nullopt}};
+    const Case cases[] = {
+        {{"--record", "/nonexistent/dir/session.script"}, "/nonexistent/dir/session.script"},
+        {{"--record", fifo}, "cannot write the recording " + fifo + ": a FIFO with no reader"},
+        {{"--script", script, "--record", script}, "--record " + script + " is the script being run"},
+        {{"--script", script, "--record", dir + "./run.script"}, "is the script being run"},
+        {{"--script", script, "--record", link}, "--record " + link + " is the script being run"},
+        {{"--script", script, "--record", dir}, "cannot write the recording " + dir + ": Is a directory"},
+    };
     for (const Case& c : cases) {
-        ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", c.path}), "frames 5\ndump\n");
-        EXPECT_NE(run.status, 0) << c.path;
-        EXPECT_EQ(run.status, c.status.value_or(run.status)) << c.path;
-        EXPECT_NE(run.err.find(std::string(c.path) + ": "), std::string::npos) << run.err;
+        // Headless, a script file, and `frames 1` for a script when none is named.
+        ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), c.args), c.args[0] == "--script" ? "" : "frames 1\n");
+        EXPECT_EQ(run.status, 2) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(Slurp(script), "frames 1\n");
     }
+}
+
+TEST(RecordReplay, TheTargetIsWrittenOnlyOnceTheRunHasStarted) {
+    const std::string dir = ScratchDir();
+    const std::string kept = dir + "kept.script", fresh = dir + "fresh.script";
+    std::ofstream(kept) << "# an earlier session\nframes 9\n";
+    // A start that fails (no resources here) keeps an earlier recording and leaves no new one.
+    for (const std::string& target : {kept, fresh}) {
+        ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--assets", dir, "--record", target}), "frames 1\n");
+        EXPECT_EQ(run.status, 2) << run.err;
+    }
+    EXPECT_EQ(Slurp(kept), "# an earlier session\nframes 9\n");
+    EXPECT_FALSE(std::ifstream(fresh).good());
+    // A run that starts writes it whole; the script's name (run.script) in another folder is no clash.
+    const std::string sameName = dir + "run.script";
+    for (const std::string& target : {kept, sameName}) {
+        ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", target}), "frames 2\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Slurp(target).rfind("# brickbox recording", 0), 0u) << Slurp(target);
+        EXPECT_NE(Slurp(target).find("\nframes 1\ndump\n"), std::string::npos) << Slurp(target);
+    }
+    // A FIFO with a reader gets the recording as it comes.
+    const std::string fifo = dir + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", fifo}), "frames 2\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+    ::close(reader);
+    EXPECT_NE(received.find("\nframes 1\ndump\n"), std::string::npos) << received;
+}
+
+TEST(RecordReplay, AFifoWhoseReaderLeavesFailsTheRecordingAndNotThePlay) {
+    const std::string data = ScratchDir();
+    const std::string fifo = data + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ProgramDriver run(With(Headless(data), {"--record", fifo}));
+    run.write("wait 1000\ndump\n");
+    ASSERT_NE(run.readThrough("\n---\n"), "");  // recording by now
+    ::close(reader);
+    run.write("frames 5\ndump\n");
+    EXPECT_NE(run.readThrough("\n---\n"), "");
+    EXPECT_EQ(run.finish(), 1);
+    EXPECT_NE(run.errors().find("Record: cannot write " + fifo + ": Broken pipe"), std::string::npos) << run.errors();
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ ProgramDriver::ProgramDriver(const std::vector<std::string>& args) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err}) ::close(fd);
+        ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it, not as this process ignores it
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -111,6 +112,11 @@ std::string ProgramDriver::readThrough(const std::string& text) {
 
 void ProgramDriver::kill(int signal) {
     if (m_pid > 0) ::kill(m_pid, signal);
+}
+
+void ProgramDriver::closeOutput() {
+    if (m_out >= 0) ::close(m_out);
+    m_out = -1;
 }
 
 int ProgramDriver::finish() {

@@ -32,6 +32,7 @@ public:
     // Standard output up to and including the next `text`; empty if the program ends first.
     std::string readThrough(const std::string& text);
     void kill(int signal);
+    void closeOutput();  // the reader of its standard output leaves
     int finish();  // closes standard input and waits for the exit status; -1 if a signal ended it
     const std::string& errors() const { return m_err; }
 

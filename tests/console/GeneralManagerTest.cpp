@@ -64,12 +64,16 @@ TEST_F(GeneralManager, FailedSaveKeepsTheScoresInMemoryAndLeavesNoPartialFile) {
         const char* what;
         const char* writable;  // made in the data folder
         const char* madeThere;  // a folder in it where the file belongs; nullptr: `writable` is a plain file
+        const char* says;       // before the file's name
+        const char* cause;      // after it
+        bool kept;              // in the settings, which live in the same folder
     };
     // A plain file for the folder: nothing can be created in it (even by root). A folder for the file:
     // the temporary file is written, and the rename over it fails.
     const Case cases[] = {
-        {"writable folder is a plain file", "plain-file", nullptr},
-        {"HighScore.json is a folder", "scores", "HighScore.json"},
+        {"writable folder is a plain file", "plain-file", nullptr, "cannot open the lock file ", ".lock: Not a directory",
+         false},
+        {"HighScore.json is a folder", "scores", "HighScore.json", "cannot write ", ": Is a directory", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,14 +83,16 @@ TEST_F(GeneralManager, FailedSaveKeepsTheScoresInMemoryAndLeavesNoPartialFile) {
         else
             h.writeDataFile(c.writable, "x");
         engine::FileUtils::getInstance()->setWritablePath(writable);
+        engine::SettingsStore::destroyInstance();  // opened again in the new folder
         CGeneralManager* gm = fresh();
         gm->SetHighScore(2, 70);
         EXPECT_FALSE(gm->SaveHighScoreToFile());
-        EXPECT_EQ(h.logCount("Open File '" + writable + "/./HighScore.json' Failed."), 1);
+        EXPECT_EQ(h.logCount(notSaved(c.says + writable + "/./HighScore.json" + c.cause, c.kept)), 1);
         EXPECT_EQ(gm->GetHighScore(2), 70);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(h.dataDir()))
             EXPECT_EQ(entry.path().filename().string().rfind(".HighScore.json.", 0), std::string::npos) << entry.path();
         engine::FileUtils::getInstance()->setWritablePath(h.dataDir());
+        engine::SettingsStore::destroyInstance();
     }
 }
 

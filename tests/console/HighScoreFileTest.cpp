@@ -14,6 +14,7 @@
 #include "console/HighScoreFile.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
 #include "tests/console/ManagerFixture.h"
 #include "tests/support/TestFiles.h"
 
@@ -80,6 +81,12 @@ TEST_F(HighScoreSaves, DamagedFileKeepsEveryReadableSlotAndACopyOfItself) {
         {"a fraction", R"({"HighScore":[1,2,3.5,4,5,6,7,8,9]})", noThird, savedNoThird},
         {"past 32 bits", R"({"HighScore":[1,2,4294967296,4,5,6,7,8,9]})", noThird, savedNoThird},
         {"past the int range", R"({"HighScore":[1,2,2147483648,4,5,6,7,8,9]})", noThird, savedNoThird},
+        {"at the double range", R"({"HighScore":[1,2,1e308,4,5,6,7,8,9],"kept":true})", noThird,
+         R"({"HighScore":[1,2,0,4,5,6,1250,8,9],"kept":true})"},
+        {"past the double range", R"({"HighScore":[1,2,1e309,4,5,6,7,8,9],"kept":true})", noThird, savedNoThird},
+        {"far past it, negative", R"({"HighScore":[1,2,-1e400,4,5,6,7,8,9]})", noThird, savedNoThird},
+        {"past it in another member", R"({"x":[1e400,"\"1e400"],"HighScore":[1,2,3,4,5,6,7,8,9]})",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}, kNineSaved},
         {"an object", R"({"HighScore":[1,2,{"v":3},4,5,6,7,8,9],"kept":true})", noThird,
          R"({"HighScore":[1,2,0,4,5,6,1250,8,9],"kept":true})"},
         {"cut after the array", kNine, all, kNineSaved},
@@ -140,7 +147,7 @@ TEST_F(HighScoreSaves, DamagedFileWithNoRoomForACopyIsNotWrittenOver) {
     gm->SetHighScore(6, 1250);
     EXPECT_FALSE(gm->SaveHighScoreToFile());
     EXPECT_EQ(ReadTestFile(file()), R"({"HighScore":[1,2,"3"]})");
-    EXPECT_EQ(h.logCount("High scores not saved: " + logged() + " is damaged and no copy of it can be kept"), 1);
+    EXPECT_EQ(h.logCount(notSaved(logged() + " is damaged and no copy of it can be kept")), 1);
     EXPECT_EQ(gm->GetHighScore(6), 1250);
 }
 
@@ -194,11 +201,54 @@ TEST_F(HighScoreSaves, ALockHeldPastTheWaitFailsTheSaveAndKeepsTheFile) {
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     EXPECT_FALSE(gm->SaveHighScoreToFile());
-    EXPECT_EQ(h.logCount("High scores not saved: " + logged() + ".lock is held by another process"), 1);
+    EXPECT_EQ(h.logCount(notSaved(logged() + ".lock is held by another process")), 1);
     EXPECT_EQ(ReadTestFile(file()), kNine + std::string("}"));
+    // The next start, the lock still held, has the best; the first save that gets the lock writes it.
+    gm = fresh();
+    EXPECT_EQ(gm->GetHighScore(6), 1250);
     ::close(holder);
     EXPECT_TRUE(gm->SaveHighScoreToFile());
     EXPECT_EQ(ReadTestFile(file()), kNineSaved);
+    EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey(SettingKey::UNSAVED_HIGHSCORE, "x"), "");
+}
+
+TEST_F(HighScoreSaves, ABestThatCannotBeWrittenWaitsInTheSettingsForTheNextStart) {
+    struct Case {
+        const char* what;
+        std::string folder;  // made in the way
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a folder for the lock file", file() + ".lock",
+         "cannot open the lock file " + logged() + ".lock: Is a directory"},
+        {"a folder for the file", file(), "cannot write " + logged() + ": Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(kNine + std::string("}"));
+        fs::remove(file());
+        fs::create_directory(c.folder);
+        CGeneralManager* gm = fresh();
+        gm->SetHighScore(6, 1250);
+        EXPECT_FALSE(gm->SaveHighScoreToFile());
+        EXPECT_EQ(h.logCount(notSaved(c.cause)), 1) << (h.logLines().empty() ? "" : h.logLines()[0]);
+        fs::remove(c.folder);
+        gm = fresh();  // the next start
+        EXPECT_EQ(gm->GetHighScore(6), 1250);
+        EXPECT_TRUE(gm->SaveHighScoreToFile());
+        EXPECT_EQ(ReadTestFile(file()), R"({"HighScore":[0,0,0,0,0,0,1250,0,0]})");
+        EXPECT_EQ(engine::SettingsStore::getInstance()->getStringForKey(SettingKey::UNSAVED_HIGHSCORE, "x"), "");
+    }
+}
+
+TEST_F(HighScoreSaves, ADataFolderRemovedDuringTheRunFailsTheSaveAndSaysSo) {
+    CGeneralManager* gm = fresh();
+    gm->SetHighScore(6, 1250);
+    fs::remove_all(h.dataDir());
+    EXPECT_FALSE(gm->SaveHighScoreToFile());
+    EXPECT_EQ(h.logCount(notSaved("cannot open the lock file " + logged() + ".lock: No such file or directory", false)),
+              1);
+    fs::create_directory(h.dataDir());
 }
 
 TEST_F(HighScoreSaves, LinksInTheFilesPlaceAreNeverWrittenThrough) {
@@ -218,7 +268,7 @@ TEST_F(HighScoreSaves, LinksInTheFilesPlaceAreNeverWrittenThrough) {
     fs::remove(file() + ".lock");
     fs::create_symlink(outside + "-lock", file() + ".lock");
     EXPECT_FALSE(gm->SaveHighScoreToFile());
-    EXPECT_EQ(h.logCount("Open File '" + logged() + "' Failed."), 1);
+    EXPECT_EQ(h.logCount(notSaved("cannot open the lock file " + logged() + ".lock: Too many levels of symbolic links")), 1);
     EXPECT_FALSE(fs::exists(outside + "-lock"));
     fs::remove(outside);
 }

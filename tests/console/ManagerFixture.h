@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/CGeneralManager.h"
+#include "engine/store/SettingsStore.h"
 #include "tests/support/ConsoleHarness.h"
 
 // A headless program without its console, and a general manager made afresh on request.
@@ -16,4 +17,9 @@ struct ManagerFixture : ::testing::Test {
         return CGeneralManager::getInstance();
     }
     std::string file() const { return h.dataDir() + "HighScore.json"; }
+    // The line of a failed save, its scores kept in the settings or not.
+    static std::string notSaved(const std::string& cause, bool kept = true) {
+        return "High scores not saved: " + cause + "; " + (kept ? "kept until a save succeeds in " : "nor can they be kept in ") +
+               engine::SettingsStore::getInstance()->path();
+    }
 };

@@ -26,6 +26,7 @@ std::optional<FileLock> FileLock::acquire(const std::string& path, std::chrono::
         if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= deadline) {
             failure = error == EWOULDBLOCK ? Failure::Busy : Failure::CannotOpen;
             ::close(fd);
+            errno = error;  // for the caller's line
             return std::nullopt;
         }
         std::this_thread::sleep_for(kRetryEvery);

@@ -191,12 +191,14 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     int fd = createTemporary(folder, name, temporary);
     bool ok = fd >= 0 && writeAll(fd, data, size) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0 &&
               ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+    const int cause = errno;  // what failed, for the caller's line, past the clean-up below
     if (fd >= 0) {
         if (!ok) ::unlinkat(folder, temporary.c_str(), 0);
         ::close(fd);  // only now: the lock keeps the sweep off the temporary until it is renamed
     }
     if (ok) ::fsync(folder);  // makes the rename itself durable
     ::close(folder);
+    if (!ok) errno = cause;
     return ok;
 }
 

@@ -81,8 +81,9 @@ int Platform::runWindowLoop(const std::function<FrameGate()>& perFrame) {
 void Platform::requestQuit() { state().quit = true; }
 
 void Platform::catchQuitSignals() {
-    std::signal(SIGTERM, onQuitSignal);
-    std::signal(SIGINT, onQuitSignal);
+    for (int quit : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(quit, onQuitSignal);
+    // A reader that left makes a write fail (EPIPE) instead of ending the program before it saves.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool Platform::quitRequested() { return state().quit || g_quitSignal; }

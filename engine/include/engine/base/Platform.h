@@ -34,7 +34,8 @@ public:
     // frame. Headless, the frames follow one another on the frame clock.
     static int runWindowLoop(const std::function<FrameGate()>& perFrame = {});
     static void requestQuit();
-    // SIGTERM and SIGINT only raise the quit flag, so that the loops end the program in order.
+    // SIGTERM, SIGINT, SIGHUP and SIGQUIT only raise the quit flag, so that the loops end the program
+    // in order; SIGPIPE is ignored, so output to a closed stream fails and play goes on.
     static void catchQuitSignals();
     static bool quitRequested();
     // Desktop fullscreen on or off; false where there is no window.
