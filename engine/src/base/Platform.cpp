@@ -83,6 +83,8 @@ void Platform::requestQuit() { state().quit = true; }
 void Platform::catchQuitSignals() {
     std::signal(SIGTERM, onQuitSignal);
     std::signal(SIGINT, onQuitSignal);
+    std::signal(SIGHUP, onQuitSignal);
+    std::signal(SIGQUIT, onQuitSignal);
 }
 
 bool Platform::quitRequested() { return state().quit || g_quitSignal; }
