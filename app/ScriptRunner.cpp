@@ -86,8 +86,20 @@ bool AwaitingReplies() {
 }
 
 void StepHeadlessFrame() {
-    while (AwaitingReplies()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (AwaitingReplies() && !engine::Platform::quitRequested())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::Platform::stepFrame();
+}
+
+void RunUntilHandOver() {
+    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(engine::kFrameSeconds));
+    auto due = std::chrono::steady_clock::now();
+    for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i) {
+        engine::Platform::stepFrame();
+        due += frame;
+        std::this_thread::sleep_until(due);
+    }
 }
 
 bool ScriptRunner::touchControl(const ScriptCommand& c, bool down) {

@@ -1,4 +1,5 @@
 // The desktop program: in a window or headless, played by hand or driven by a script.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "app/QuitAwareInput.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionRecorder.h"
@@ -42,21 +44,27 @@ int Fail(const std::string& message) {
 // Opens the script named on the command line: a readable regular file, checked whole before anything
 // runs so that a typo never costs a long run (and its journal read: clock, offline, host answers), or a
 // stream (a pipe, or standard input as `-`) whose lines run as they come. Anything else (a directory, a
-// device) is refused. The error line, or empty.
-std::string OpenScript(const std::string& name, std::ifstream& file, std::optional<ScriptJournal>& journal) {
+// device) is refused. A stream comes as a descriptor, a file as `file`. The error line, or empty.
+std::string OpenScript(const std::string& name, std::ifstream& file, int& stream,
+                       std::optional<ScriptJournal>& journal) {
     struct stat st {};
     const bool found = name == "-" ? ::fstat(STDIN_FILENO, &st) == 0 : ::stat(name.c_str(), &st) == 0;
     const std::string cannot = "cannot read the script " + name;
     if (!found) return cannot + ": " + std::strerror(errno);
     if (S_ISDIR(st.st_mode)) return cannot + ": a directory";
-    if (name == "-") return {};
-    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return cannot + ": not a file or a pipe";
-    if (S_ISREG(st.st_mode)) {
-        std::ifstream whole(name, std::ios::binary);
-        if (!whole) return cannot;
-        journal = ReadScriptJournal(whole);
-        if (!journal->error.empty()) return journal->error;
+    if (name == "-") {
+        stream = STDIN_FILENO;
+        return {};
     }
+    if (S_ISFIFO(st.st_mode)) {
+        stream = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        return stream >= 0 ? std::string() : cannot + ": " + std::strerror(errno);
+    }
+    if (!S_ISREG(st.st_mode)) return cannot + ": not a file or a pipe";
+    std::ifstream whole(name, std::ios::binary);
+    if (!whole) return cannot;
+    journal = ReadScriptJournal(whole);
+    if (!journal->error.empty()) return journal->error;
     file.open(name, std::ios::binary);
     return file ? std::string() : cannot;
 }
@@ -83,9 +91,10 @@ int main(int argc, char** argv) {
     }
 
     std::ifstream scriptFile;
+    int scriptStream = -1;
     std::optional<ScriptJournal> journal;
     if (!options->script.empty()) {
-        error = OpenScript(options->script, scriptFile, journal);
+        error = OpenScript(options->script, scriptFile, scriptStream, journal);
         if (!error.empty()) return Fail(error);
     }
     // The frame clock's start: asked for, or recorded, or a fixed one headless, or the real time once.
@@ -151,8 +160,10 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    // Without a script the file stays closed: an empty script.
-    std::istream& scriptIn = options->script == "-" ? std::cin : static_cast<std::istream&>(scriptFile);
+    // Without a script the file stays closed: an empty script. A stream is read so that a quit wakes it.
+    QuitAwareInput streamBuffer(scriptStream);
+    std::istream stream(&streamBuffer);
+    std::istream& scriptIn = scriptStream >= 0 ? stream : static_cast<std::istream&>(scriptFile);
     ScriptRunner runner(std::cout, scriptIn);
     runner.setJournalRead(journal.has_value());
     if (!options->headless) {
@@ -161,8 +172,7 @@ int main(int argc, char** argv) {
     } else if (!options->script.empty()) {
         status = runner.run();
     } else {
-        for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i)
-            StepHeadlessFrame();
+        RunUntilHandOver();
     }
     // The save first: whatever the output does after it, the new best is kept. A save that failed
     // (its line says why, and where the scores wait for the next start) fails the run. What quitting

@@ -134,9 +134,14 @@ void GameLayerItem::requestIcon(const std::string& path, float dt) {
 
 void GameLayerItem::onImageDownloaded(engine::HttpClient*, engine::HttpResponse* response) {
     m_requestOutstanding = false;
-    const bool stored = response && response->isSucceed() &&
-                        IconFile::save(response->getHttpRequest()->getTag(), response->getResponseData());
-    if (stored) return;  // the next check finds the file and shows it
+    const IconFile::Saved saved = response && response->isSucceed()
+                                      ? IconFile::save(response->getHttpRequest()->getTag(), response->getResponseData())
+                                      : IconFile::Saved::Failed;
+    if (saved == IconFile::Saved::Stored) return;  // the next check finds the file and shows it
+    if (saved == IconFile::Saved::Refused) {
+        m_iconUnusable = true;  // the same address would bring the same refusal
+        return;
+    }
     m_retryDelay = std::clamp(m_retryDelay * 2, kFirstRetrySeconds, kLongestRetrySeconds);
     m_retryWait = m_retryDelay;
 }

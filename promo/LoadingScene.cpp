@@ -112,8 +112,15 @@ bool LoadingScene::send(const std::string& url, const std::string& tag, Handler 
     }
 }
 
+std::string LoadingScene::addressWithQuery(const std::string& address, const std::string& queryText) {
+    // A fragment never reaches the server, so it is dropped; the query joins one the address has.
+    const std::string base = address.substr(0, address.find('#'));
+    const char joint = base.find('?') == std::string::npos ? '?' : '&';
+    return base + joint + queryText;
+}
+
 void LoadingScene::getRequestNewGame(const std::string& address, const std::string& queryText) {
-    if (!send(address + "?" + queryText, "init game", &LoadingScene::onNewGameRequested)) getBackupLink();
+    if (!send(addressWithQuery(address, queryText), "init game", &LoadingScene::onNewGameRequested)) getBackupLink();
 }
 
 void LoadingScene::getBackupLink() {

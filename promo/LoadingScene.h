@@ -41,6 +41,8 @@ public:
     // with games past the cap dropped or texts cut (one log line says how many).
     enum class DocumentStep { Unusable, Skipped, Applied, Bounded };
     static DocumentStep applyListGame(const char* text, Context& context, std::vector<std::string>& icons);
+    // The configuration's address with the program's query: before any fragment, after a query it has.
+    static std::string addressWithQuery(const std::string& address, const std::string& query);
     // The backup configuration's address from a backup-link document; empty when there is none.
     static std::string backupGameAddress(const std::string& body);
     // Starts icon requests from the front of the queue while fewer than a few are in flight; hands over

@@ -1,5 +1,6 @@
 // Applying a configuration document: the context's values, the promoted games and the icon queue.
 #include <cstdio>
+#include <set>
 
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
@@ -7,6 +8,7 @@
 #include "platform/StageManager.h"
 #include "promo/Context.h"
 #include "promo/GameAds.h"
+#include "promo/IconFile.h"
 #include "promo/LoadingScene.h"
 #include "promo/PromoLimits.h"
 
@@ -131,6 +133,12 @@ void LoadingScene::processListGame(const char* text, bool received) {
     // A document over the bounds is kept as it was applied, so later starts do not pay for it again.
     if (step == DocumentStep::Applied && received) StageManager::saveGame(text);
     if (step == DocumentStep::Bounded && received) StageManager::saveGame(AppliedDocument(*context, firstGame).c_str());
+    // The kept document and what this run shows name every icon worth keeping; the others go.
+    if (step != DocumentStep::Skipped) {
+        std::set<std::string> names;
+        for (const GameAds* game : context->listGameAds) names.insert(game->getNameIcon());
+        IconFile::keepOnly(names);
+    }
     if (iconUrls.empty())
         processDownloadFail();
     else

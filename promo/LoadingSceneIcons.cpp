@@ -40,7 +40,7 @@ void LoadingScene::onImageDownloaded(engine::HttpClient*, engine::HttpResponse* 
     if (!response || !response->isSucceed()) {
         if (chainGoesOn) ENGINE_LOG("No Response");
     } else {
-        IconFile::save(response->getHttpRequest()->getTag(), response->getResponseData());
+        IconFile::save(response->getHttpRequest()->getTag(), response->getResponseData());  // logs a refusal
     }
     if (chainGoesOn) downloadImage();
 }

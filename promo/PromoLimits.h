@@ -20,4 +20,9 @@ constexpr float kSplashBudgetSeconds = 5;
 // Icon downloads of the start-up running side by side.
 constexpr size_t kIconsAtOnce = 4;
 
+// The icon folder: one file per promoted game, and room for ordinary icons of some 50 KB each many
+// times over. An icon that would pass either cap is not stored; its row keeps the default picture.
+constexpr size_t kMaxIconFiles = kMaxPromotedGames;
+constexpr size_t kMaxIconFolderBytes = 16u << 20;
+
 }  // namespace promo

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 std::string Slurp(const std::string& path) {
@@ -54,14 +56,14 @@ ProgramRun RunBrickbox(const std::vector<std::string>& args, const std::string& 
     return run;
 }
 
-ProgramDriver::ProgramDriver(const std::vector<std::string>& args) {
+ProgramDriver::ProgramDriver(const std::vector<std::string>& args, bool scriptOnInput) {
     ::signal(SIGPIPE, SIG_IGN);  // a program that ended early shows in its status, not as a signal here
     m_errFile = ScratchDir() + "err.txt";
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
     std::vector<std::string> words = {BRICKBOX_BINARY};
     words.insert(words.end(), args.begin(), args.end());
-    words.insert(words.end(), {"--script", "-"});
+    if (scriptOnInput) words.insert(words.end(), {"--script", "-"});
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -122,8 +124,34 @@ void ProgramDriver::closeOutput() {
 int ProgramDriver::finish() {
     if (m_in >= 0) ::close(m_in);
     m_in = -1;
+    return waitForExit();
+}
+
+int ProgramDriver::endWith(int signal) {
+    if (m_pid > 0) ::kill(m_pid, signal);
+    const int status = waitForExit();
+    if (m_in >= 0) ::close(m_in);
+    m_in = -1;
+    return status;
+}
+
+int ProgramDriver::waitForExit() {
+    // Far beyond any exit; only a program that never ends meets it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     int raw = 0;
-    const bool ended = m_pid > 0 && ::waitpid(m_pid, &raw, 0) == m_pid;
+    bool ended = false;
+    while (m_pid > 0 && !ended) {
+        const pid_t got = ::waitpid(m_pid, &raw, WNOHANG);
+        ended = got == m_pid;
+        if (got < 0) break;
+        if (ended) break;
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &raw, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     m_pid = -1;
     m_err = Slurp(m_errFile);
     return ended && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -23,7 +23,8 @@ std::vector<std::string> Headless(const std::string& dataDir);
 // commands, read what they printed, write more.
 class ProgramDriver {
 public:
-    explicit ProgramDriver(const std::vector<std::string>& args);
+    // Without scriptOnInput the program runs without a script (its standard input still a pipe).
+    explicit ProgramDriver(const std::vector<std::string>& args, bool scriptOnInput = true);
     ~ProgramDriver();
     ProgramDriver(const ProgramDriver&) = delete;
     ProgramDriver& operator=(const ProgramDriver&) = delete;
@@ -34,6 +35,9 @@ public:
     void kill(int signal);
     void closeOutput();  // the reader of its standard output leaves
     int finish();  // closes standard input and waits for the exit status; -1 if a signal ended it
+    // Sends `signal` with standard input still open and waits for the exit status; -1 for a program
+    // still running after a generous bound (then killed) or ended by a signal.
+    int endWith(int signal);
     const std::string& errors() const { return m_err; }
 
 private:
@@ -43,4 +47,6 @@ private:
     std::string m_errFile;
     std::string m_pending;
     std::string m_err;
+
+    int waitForExit();
 };

@@ -13,6 +13,7 @@
 #include "promo/PromoLimits.h"
 #include "tests/startup/ProgramHarness.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PngHeader.h"
 
 namespace {
 
@@ -99,8 +100,9 @@ TEST(ConfigDocument, KeysValuesAndRefusalsFollowTheDocumentRules) {
 
 TEST(ConfigDocument, HostileIconNamesWriteNothingOutsideTheIconFolder) {
     LocalHttpServer server;
-    server.route("/x/HighScore.json", Reply::answer(200, "overwritten"));
-    server.route("/settings.db", Reply::answer(200, "overwritten"));
+    // Pictures, so that they pass the check and are stored: where they land is what is tested.
+    server.route("/x/HighScore.json", Reply::answer(200, PngDeclaring(8, 8)));
+    server.route("/settings.db", Reply::answer(200, PngDeclaring(8, 8)));
     std::string games;
     for (const std::string& icon : {std::string("/x/.."), std::string("/x/HighScore.json"),
                                     std::string("/x/../settings.db"), std::string("/x/a\\u0001b.png"),

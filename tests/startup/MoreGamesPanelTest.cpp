@@ -1,6 +1,8 @@
 // The More button and the more-games panel, driven through the real touch path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <array>
 #include <cmath>
 #include <map>
@@ -370,14 +372,14 @@ TEST(MoreGames, BombIconsAreRefusedOnceAndTheRowsKeepTheirDefaultPicture) {
     Promoted promoted(names, "", icons);
     promoted.start();
     ProgramHarness& p = promoted.program;
-    EXPECT_EQ(p.readFile("icons/bomb1.png").size(), BombIcon().size());
+    EXPECT_FALSE(std::filesystem::exists(p.dataDir() + "icons/bomb1.png"));  // refused, so never stored
 
     p.run("tap more\nwait 2000\n");
     int refusals = 0;
-    for (const auto& line : p.logLines()) refusals += line.find("refused: 16000 x 16000 pixels") != std::string::npos;
-    EXPECT_EQ(refusals, 3);  // once per row, not once per frame
+    for (const auto& line : p.logLines()) refusals += line.find("(16000 x 16000 pixels") != std::string::npos;
+    EXPECT_EQ(refusals, 6);  // at the start-up, then once per row, not once per frame
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Row(p.panel(), i)->getChildByTag(kIconTag), nullptr) << i;
-    EXPECT_EQ(promoted.server.received().size(), 1 + names.size());  // the rows ask for nothing more
+    EXPECT_EQ(promoted.server.received().size(), 1 + 2 * names.size());  // each row asks once, then no more
 }
 
 TEST(MoreGames, ALongListMakesTheContentOfTheRowsNearTheViewOnlyAndCaptionsStopAtTheRowsEdge) {

@@ -15,6 +15,7 @@
 #include "app/ScriptRunner.h"
 #include "console/CGeneralManager.h"
 #include "console/DesignSize.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/jni/JniAccess.h"
@@ -56,8 +57,9 @@ void ProgramHarness::setHostPackage(const std::string& packageName) {
     if (hasHost()) SetHostProperty("brickbox.package", packageName);
 }
 
-ProgramHarness::ProgramHarness() {
+ProgramHarness::ProgramHarness(const std::string& dataDir) : m_dataDir(dataDir.empty() ? m_folder.path() + "/" : dataDir) {
     PrepareTestFiles(m_folder, m_log);
+    engine::FileUtils::getInstance()->setWritablePath(m_dataDir);
     Context::configUrl = m_unreachable.url("/config");
     Context::backupUrl = m_unreachable.url("/domain.txt");
     if (hasHost()) {

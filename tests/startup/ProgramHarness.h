@@ -17,7 +17,8 @@ class MoreGame;
 // JVM when this build has one (its calls are read back with hostLog()).
 class ProgramHarness {
 public:
-    ProgramHarness();
+    // A fresh data directory, or `dataDir` (ending in '/') kept from an earlier start.
+    explicit ProgramHarness(const std::string& dataDir = {});
     ~ProgramHarness();
     ProgramHarness(const ProgramHarness&) = delete;
     ProgramHarness& operator=(const ProgramHarness&) = delete;
@@ -45,7 +46,7 @@ public:
 private:
     testsupport::RefusingPort m_unreachable;  // the endpoints until a test names its own
     TempDir m_folder{"brickbox-promo"};
-    std::string m_dataDir = m_folder.path() + "/";
+    std::string m_dataDir;
     std::vector<std::string> m_log;
     std::unique_ptr<GameApplication> m_app;
     int m_status = 0;

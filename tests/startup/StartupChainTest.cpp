@@ -14,6 +14,7 @@
 #include "tests/startup/ProgramHarness.h"
 #include "tests/startup/TlsServer.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/PngHeader.h"
 
 namespace {
 
@@ -64,9 +65,10 @@ TEST(StartupChain, PrimaryRouteAppliesTheDocumentFetchesItsIconsAndHandsOverWith
                                                     Game("three", server.url("/i/c.png")),
                                                     Game("four", server.url("/j/a.png"))});
     server.route("/config", Reply::answer(200, doc));
-    server.route("/i/a.png", Reply::answer(200, "AAA"));
+    const std::string pictureA = PngDeclaring(16, 16, 40), pictureC = PngDeclaring(8, 8, 50);
+    server.route("/i/a.png", Reply::answer(200, pictureA));
     server.route("/i/b.png", Reply::resetMidBody("half a picture"));  // cut short: no file at all
-    server.route("/i/c.png", Reply::answer(200, "CCC"));
+    server.route("/i/c.png", Reply::answer(200, pictureC));
     server.route("/j/a.png", Reply::answer(200, "same name"));
     Chain chain(server);
     ProgramHarness& p = chain.program;
@@ -75,8 +77,8 @@ TEST(StartupChain, PrimaryRouteAppliesTheDocumentFetchesItsIconsAndHandsOverWith
 
     // The fourth game's icon has the first one's file name, so it is not fetched.
     EXPECT_EQ(Targets(server), (std::vector<std::string>{PrimaryTarget(), "/i/a.png", "/i/b.png", "/i/c.png"}));
-    EXPECT_EQ(p.readFile("icons/a.png"), "AAA");
-    EXPECT_EQ(p.readFile("icons/c.png"), "CCC");
+    EXPECT_EQ(p.readFile("icons/a.png"), pictureA);
+    EXPECT_EQ(p.readFile("icons/c.png"), pictureC);
     EXPECT_FALSE(std::filesystem::exists(p.dataDir() + "icons/b.png"));
     EXPECT_EQ(p.logCount("No Response"), 1);
 
@@ -138,7 +140,8 @@ TEST(StartupChain, FailuresTakeTheBackupLinkThenTheBackupConfiguration) {
 
 TEST(StartupChain, ACachedDocumentIsAppliedOnceAndItsIconsComeBeforeTheHandOver) {
     LocalHttpServer server;
-    server.route("/i/a.png", Reply::answer(200, "AAA"));
+    const std::string pictureA = PngDeclaring(16, 16, 40), pictureC = PngDeclaring(8, 8, 50);
+    server.route("/i/a.png", Reply::answer(200, pictureA));
     server.route("/i/b.png", Reply::answer(200, "BBB"));
     struct Case {
         const char* what;
@@ -174,7 +177,8 @@ TEST(StartupChain, AReceivedDocumentWithoutGamesFallsBackOnTheOneKeptBefore) {
     const std::string kept = Document("banner-cached", {Game("a", server.url("/i/a.png"))});
     const std::string received = Document("banner-doc");
     server.route("/config", Reply::answer(200, received));
-    server.route("/i/a.png", Reply::answer(200, "AAA"));
+    const std::string pictureA = PngDeclaring(16, 16, 40), pictureC = PngDeclaring(8, 8, 50);
+    server.route("/i/a.png", Reply::answer(200, pictureA));
     Chain chain(server);
     StageManager::saveGame(kept.c_str());
     chain.program.launch();
@@ -195,6 +199,27 @@ TEST(StartupChain, AnotherPackageNameNeverAsksTheService) {
     chain.program.launch();
     EXPECT_TRUE(chain.program.untilConsole(2));
     EXPECT_TRUE(server.received().empty());
+}
+
+TEST(StartupChain, TheQueryGoesBeforeAFragmentOfTheConfigurationAddress) {
+    const struct {
+        const char* address;  // after the server's root
+        std::string target;   // as the server receives it
+    } cases[] = {
+        {"/config#top", PrimaryTarget()},
+        {"/config?", "/config?&" + PrimaryTarget().substr(std::string("/config?").size())},
+        {"/config?x=1#a?b", "/config?x=1&" + PrimaryTarget().substr(std::string("/config?").size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        LocalHttpServer server;
+        Chain chain(server);
+        Context::configUrl = server.url(c.address);
+        chain.program.launch();
+        ASSERT_TRUE(chain.program.untilConsole());
+        ASSERT_FALSE(server.received().empty());
+        EXPECT_EQ(server.received().front().target, c.target);
+    }
 }
 
 TEST(StartupChain, IconsAlreadyOnDiskAreNotFetched) {

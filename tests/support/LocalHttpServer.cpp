@@ -153,6 +153,11 @@ void LocalHttpServer::route(const std::string& target, Reply reply) {
     m_routes[target] = std::move(reply);
 }
 
+void LocalHttpServer::routeEach(const std::string& path, std::function<Reply()> make) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_madeRoutes[path] = std::move(make);
+}
+
 std::string LocalHttpServer::url(const std::string& target) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + target;
 }
@@ -268,6 +273,8 @@ bool LocalHttpServer::readRequest(int fd, Received& request) {
 
 LocalHttpServer::Reply LocalHttpServer::replyFor(const std::string& target) const {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const auto made = m_madeRoutes.find(target.substr(0, target.find('?')));
+    if (made != m_madeRoutes.end()) return made->second();
     auto it = m_routes.find(target);
     if (it == m_routes.end()) it = m_routes.find(target.substr(0, target.find('?')));
     return it != m_routes.end() ? it->second : Reply::answer(404, "not found");

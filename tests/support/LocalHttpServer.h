@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -63,6 +64,8 @@ public:
 
     // Routes match the request target exactly, or else its path without the query.
     void route(const std::string& target, Reply reply);
+    // A reply made afresh for each request to the path (query ignored), for a service that changes.
+    void routeEach(const std::string& path, std::function<Reply()> make);
     uint16_t port() const { return m_port; }
     std::string url(const std::string& target) const;
     std::vector<Received> received() const;
@@ -85,6 +88,7 @@ private:
     uint16_t m_port = 0;
     mutable std::mutex m_mutex;
     std::map<std::string, Reply> m_routes;
+    std::map<std::string, std::function<Reply()>> m_madeRoutes;
     std::vector<Received> m_received;
     std::condition_variable m_heldChanged;
     size_t m_holding = 0, m_mostHeld = 0;
