@@ -12,6 +12,7 @@
 #include "engine/assets/FileLock.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -31,8 +32,11 @@ namespace {
 CGeneralManager* _dataManager = nullptr;
 
 constexpr int kBoardCells = 200;
-// Another copy of the program holds the lock only while it reads and writes the file.
+// Another copy of the program holds the lock only while it reads and writes the file. Once the player
+// is leaving, the wait is short, and a quit ends a wait under way: a save that cannot get the lock then
+// keeps its scores in the settings for the next start, so leaving never waits on another copy.
 constexpr std::chrono::milliseconds kHighScoreLockWait{2000};
+constexpr std::chrono::milliseconds kHighScoreLockWaitOnQuit{500};
 
 engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
 }  // namespace
@@ -150,7 +154,9 @@ std::string CGeneralManager::WriteHighScoreFile() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // Read and written under one lock, so that two copies of the program cannot interleave their saves.
     engine::FileLock::Failure failure{};
-    auto lock = engine::FileLock::acquire(path + ".lock", kHighScoreLockWait, failure);
+    const bool leaving = engine::Platform::quitRequested();
+    auto lock = engine::FileLock::acquire(path + ".lock", leaving ? kHighScoreLockWaitOnQuit : kHighScoreLockWait, failure,
+                                          leaving ? std::function<bool()>() : engine::Platform::quitRequested);
     if (!lock) {
         if (failure == engine::FileLock::Failure::Busy) return path + ".lock is held by another process";
         return "cannot open the lock file " + path + ".lock: " + std::strerror(errno);

@@ -6,11 +6,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
 
+#include "engine/assets/FileLock.h"
 #include "engine/core/Log.h"
 #include "tests/support/TestFiles.h"
 
@@ -161,3 +163,21 @@ TEST_F(FileUtilsTest, ReadsStopAtTheirLimit) {
 }
 
 }  // namespace
+
+// A wait for a lock another holder keeps ends when its caller gives up (a quit), not at its bound.
+TEST_F(FileUtilsTest, ALockWaitEndsWhenItsCallerGivesUp) {
+    const std::string path = (data() / "scores.lock").string();
+    const int holder = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    int asked = 0;
+    engine::FileLock::Failure failure{};
+    // Without the give-up this waits for an hour, past the suite's time-out.
+    auto lock = engine::FileLock::acquire(path, std::chrono::hours(1), failure, [&] { return ++asked == 3; });
+    EXPECT_FALSE(lock.has_value());
+    EXPECT_EQ(failure, engine::FileLock::Failure::Busy);
+    EXPECT_EQ(asked, 3);
+    ::close(holder);
+    EXPECT_TRUE(engine::FileLock::acquire(path, std::chrono::milliseconds(0), failure, [] { return true; }).has_value());
+    EXPECT_EQ(failure, engine::FileLock::Failure::None);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,9 +13,11 @@ class FileLock {
 public:
     enum class Failure { None, Busy, CannotOpen };
 
-    // Waits up to `wait` for another holder to let go. The lock file is created when missing and never
-    // opened through a symbolic link.
-    static std::optional<FileLock> acquire(const std::string& path, std::chrono::milliseconds wait, Failure& failure);
+    // Waits up to `wait` for another holder to let go, or until `giveUp` answers true (asked at each
+    // try: a quit request, say). The lock file is created when missing and never opened through a
+    // symbolic link.
+    static std::optional<FileLock> acquire(const std::string& path, std::chrono::milliseconds wait, Failure& failure,
+                                           const std::function<bool()>& giveUp = {});
 
     FileLock(FileLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
     FileLock& operator=(FileLock&&) = delete;
