@@ -10,7 +10,10 @@ ROOT=$(mktemp -d)
 trap 'rm -rf "$ROOT"' EXIT INT TERM
 fail() { echo "package check: $1"; exit 1; }
 
-lintian --fail-on error,warning "$DEB" || fail "lintian found errors or warnings"
+# lintian leaves scratch files in its temporary folder: give it one inside ours.
+mkdir "$ROOT/lintian-tmp"
+TMPDIR="$ROOT/lintian-tmp" lintian --fail-on error,warning "$DEB" || fail "lintian found errors or warnings"
+rm -rf "$ROOT/lintian-tmp"
 dpkg-deb -x "$DEB" "$ROOT"
 appstreamcli validate --no-net "$ROOT"/usr/share/metainfo/com.brickbox.classic.metainfo.xml ||
   fail "the AppStream metadata does not validate"
