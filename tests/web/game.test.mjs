@@ -289,3 +289,82 @@ test('a phone\'s fingers on two buttons at once, each held until the fingers lif
     await browser.close();
   }
 });
+
+// What IndexedDB holds of a file of the data folder, as text (null when nothing).
+const storedFile = (page, name) => page.evaluate((key) => new Promise((resolve) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+    get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+    get.onerror = () => resolve(null);
+  };
+}), `/data/${name}`);
+
+test('two tabs of one profile: the stale one neither lowers the other\'s best nor drops its setting', parity, async () => {
+  const BEST = 4321;
+  const browser = await launch();
+  try {
+    const until = async (done) => {
+      while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+    };
+    const open = async (extra) => {
+      const page = await browser.newPage();
+      const logged = [];
+      page.on('console', (m) => logged.push(m.text()));
+      await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}${extra}`);
+      await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+      return { page, logged };
+    };
+    const gameOver = async ({ page, logged }) => {
+      await page.bringToFront();
+      await page.keyboard.down('KeyS');  // the pieces drop at once: the board fills
+      await until(() => logged.some((l) => /Current Scene: 0\b/.test(l)));
+      await page.keyboard.up('KeyS');
+    };
+    const a = await open('');  // opened first, its copy of the data folder then stale
+    const b = await open('&selector=on');
+    // B's best, stored by its game's save at game over.
+    await b.page.evaluate((best) => window.Module.FS.writeFile('/data/HighScore.json',
+      JSON.stringify({ HighScore: [0, 0, 0, 0, 0, 0, best, 0, 0] })), BEST);
+    await gameOver(b);
+    await until(async () => (await storedFile(b.page, 'HighScore.json') || '').includes(String(BEST)));
+    await until(async () => /"key":"SELECTOR","type":"[a-z]+","value":true/.test(await storedFile(b.page, 'settings.json') || ''));
+
+    // A saves its own best of nothing, then starts a game from the chooser, a setting changed. It was
+    // hidden behind B, which paused its game: Space goes on.
+    await a.page.bringToFront();
+    await a.page.keyboard.press('Space');
+    await gameOver(a);
+    await until(async () => {
+      await a.page.keyboard.press('Space');
+      return (await storedFile(a.page, 'settings.json') || '').includes('"LIFE"');
+    });
+    await a.page.evaluate(() => window.Module.persist());
+    await a.page.close();
+    const scores = JSON.parse(await storedFile(b.page, 'HighScore.json')).HighScore;
+    assert.equal(scores[6], BEST);
+    const settings = JSON.parse(await storedFile(b.page, 'settings.json')).settings;
+    assert.deepEqual(settings.find((r) => r.key === 'SELECTOR').value, true);
+    assert.ok(settings.some((r) => r.key === 'LIFE'), JSON.stringify(settings));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a usage or script error is shown on the page as plain text, checked by the program itself', parity, async () => {
+  const cases = [
+    [scriptUrl(server.url, 'dump\nkey down <b>&amp;\n', CLOCK), /^brickbox: script line 2: .*<b>&amp;/],
+    [scriptUrl(server.url, 'dump', '999999999999999'), /^brickbox: option --clock needs a number of seconds, not '999999999999999'$/],
+    [`${server.url}index.html?selector=maybe`, /^brickbox: option --selector takes on or off, not 'maybe'$/],
+  ];
+  for (const [url, shown] of cases) {
+    const dom = await dumpDom(url, 60000);
+    assert.match(dom, /data-exit="2"/, url);
+    const m = dom.match(/<pre id="brickbox-error">([\s\S]*?)<\/pre>/);
+    assert.ok(m, `the error is on the page: ${url}`);
+    assert.ok(!m[1].includes('<'), 'escaped');
+    const text = m[1].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+    assert.match(text, shown);
+  }
+});
