@@ -16,6 +16,6 @@ target_link_options(brickbox PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources@/resources")
 set_property(TARGET brickbox APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/resources)
-foreach(page index.html host.js store.js page.js)
+foreach(page index.html host.js store.js loading.js page.js)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${PROJECT_BINARY_DIR}/${page} COPYONLY)
 endforeach()

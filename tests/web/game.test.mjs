@@ -368,3 +368,53 @@ test('a usage or script error is shown on the page as plain text, checked by the
     assert.match(text, shown);
   }
 });
+
+test('while the game downloads the page shows its name and a progress bar; a failed download, a message and a retry', parity, async () => {
+  const partial = path.join(scratch, 'no-data');
+  execFileSync('mkdir', ['-p', partial]);
+  for (const name of ['index.html', 'host.js', 'store.js', 'loading.js', 'page.js', 'brickbox.js', 'brickbox.wasm'])
+    writeFileSync(path.join(partial, name), readFileSync(path.join(site, name)));
+  const broken = await serve([partial]);
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    // 1.6 Mbit/s: the resources alone take seconds.
+    await page.emulateNetworkConditions({ download: 200000, upload: 200000, latency: 40 });
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`,
+      { waitUntil: 'domcontentloaded' });
+    assert.equal(await page.$eval('#brickbox-loading h1', (h) => h.textContent), 'Brickbox');
+    assert.equal(await page.$eval('#brickbox-loading', (p) => p.hidden), false);
+    await page.waitForFunction(() => {
+      const bar = document.querySelector('#brickbox-loading progress');
+      return bar.value > 0 && bar.value < bar.max;
+    }, { timeout: GUARD_MS });
+    await page.waitForFunction(() => document.getElementById('brickbox-loading').hidden, { timeout: GUARD_MS });
+
+    await page.emulateNetworkConditions(null);
+    await page.goto(`${broken.url}index.html`);
+    await page.waitForFunction(() => !document.querySelector('#brickbox-loading .failure').hidden, { timeout: GUARD_MS });
+    assert.match(await page.$eval('#brickbox-loading .failure', (p) => p.textContent), /could not be downloaded[\s\S]*Try again/);
+  } finally {
+    await browser.close();
+    await broken.close();
+  }
+});
+
+test('the audio context waits while the page is hidden and runs again when it shows', parity, async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    await page.waitForFunction(() => window.Module.brickboxAudio, { timeout: GUARD_MS });
+    await page.keyboard.press('KeyA');  // the first gesture lets sound start
+    await page.waitForFunction(() => window.Module.brickboxAudio.context.state === 'running', { timeout: GUARD_MS });
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: GUARD_MS });
+    await page.waitForFunction(() => window.Module.brickboxAudio.context.state === 'suspended', { timeout: GUARD_MS });
+    await page.bringToFront();
+    await page.waitForFunction(() => window.Module.brickboxAudio.context.state === 'running', { timeout: GUARD_MS });
+  } finally {
+    await browser.close();
+  }
+});

@@ -48,24 +48,30 @@ test('every host call is logged with its arguments and answers as a browser can'
     assert.equal(typeof host[method], 'function', method);
 });
 
-test('store and social pages open in a new tab, with the name escaped', () => {
+test('store and social pages open in a new tab only at an address given, the name escaped; the log says what was asked', () => {
   const w = fakeWindow();
   const host = createHost({ developerPage: 'https://example.org/dev', socialHome: 'https://example.org/social' }, w);
   host.getOtherApp('com.example.game&x=1');
   host.openGooglePlus('page id');
+  host.openGooglePlus('https://example.org/page');
   host.moreApp();
   host.goGooglePlus();
   host.getOtherApp('');
   assert.deepEqual(w.opened, [
     ['https://play.google.com/store/apps/details?id=com.example.game%26x%3D1', '_blank', 'noopener'],
-    ['https://plus.google.com/page%20id', '_blank', 'noopener'],
+    ['https://example.org/page', '_blank', 'noopener'],
     ['https://example.org/dev', '_blank', 'noopener'],
     ['https://example.org/social', '_blank', 'noopener'],
   ]);
-  const blocked = fakeWindow({ popups: false });
-  createHost({}, blocked).getOtherApp('com.example.b');
-  assert.deepEqual(blocked.lines, ['host: getOtherApp(com.example.b)',
-    'host: pop-up blocked: https://play.google.com/store/apps/details?id=com.example.b']);
+  assert.ok(w.lines.includes('host: no social page address given; nothing opened'), w.lines.join('\n'));
+  const none = fakeWindow({ popups: false });
+  const bare = createHost({}, none);
+  bare.getOtherApp('com.example.b');
+  bare.moreApp();
+  bare.goGooglePlus();
+  assert.deepEqual(none.lines, ['host: getOtherApp(com.example.b)',
+    'host: asked the browser for a new tab: https://play.google.com/store/apps/details?id=com.example.b',
+    'host: moreApp()', 'host: goGooglePlus()']);
 });
 
 test('the device id is made once and kept; without storage it is empty', () => {
