@@ -119,6 +119,10 @@
         });
       }],
     };
+    if (!scripted && win.navigator.serviceWorker) {
+      // The build cached for play with no network (only on https or this machine's own address).
+      win.navigator.serviceWorker.register('worker.js').catch((e) => win.console.error(`page: not kept for offline play: ${e}`));
+    }
     if (!scripted) {
       // Leaving or hiding the tab is the moment to keep what the game wrote.
       doc.addEventListener('visibilitychange', () => doc.visibilityState === 'hidden' && Module.persist());

@@ -418,3 +418,41 @@ test('the audio context waits while the page is hidden and runs again when it sh
     await browser.close();
   }
 });
+
+test('an installable app: manifest, icons and worker; after a first visit the game starts with no network', parity, async () => {
+  const own = await serve([site]);
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    const started = async (from) => {
+      while (logged.slice(from).filter((l) => l.includes('Page: first frame of a scene presented')).length < 2)
+        await new Promise((r) => setTimeout(r, 20));
+    };
+    await page.goto(`${own.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    await started(0);
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => true), { timeout: GUARD_MS });
+    const session = await page.createCDPSession();
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (i) => {
+      const picture = await createImageBitmap(await (await fetch(i.src)).blob());
+      return `${picture.width}x${picture.height}`;
+    })), manifest.icons);
+    assert.deepEqual(sizes, ['192x192', '512x512']);
+
+    // No network at all: the page offline and the site's server gone.
+    own.close();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const from = logged.length;
+    await page.reload();
+    await started(from);
+  } finally {
+    await browser.close();
+  }
+});
