@@ -456,3 +456,20 @@ test('an installable app: manifest, icons and worker; after a first visit the ga
     await browser.close();
   }
 });
+
+test('F11 and the page\'s control switch the whole screen', parity, async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    await page.waitForFunction(() => document.getElementById('brickbox-loading').hidden, { timeout: GUARD_MS });
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement, { timeout: GUARD_MS });
+    await page.click('#brickbox-fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: GUARD_MS });
+    await page.click('#brickbox-fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: GUARD_MS });
+  } finally {
+    await browser.close();
+  }
+});
