@@ -38,10 +38,19 @@ test('a run that stops early reports its status with what it printed', async () 
   assert.match(outputOf(dom), /^script stop$/m);
 });
 
-test('a store that never opens (virtual time) leaves the game on an in-memory folder, said in one line on the page', async () => {
-  const dom = await dumpDom(`${server.url}index.html`);
-  assert.match(dom, /<title>visits 1<\/title>/);
-  assert.match(dom, /<p id="brickbox-notice">data: the browser's store did not open within \d+ ms; playing on an in-memory folder, nothing is kept<\/p>/);
+test('a store that does not open in time leaves the game on an in-memory folder, said in one line on the page', async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    // IndexedDB asked and never answering, as under headless Chromium's virtual time.
+    await page.evaluateOnNewDocument(() => { IDBFactory.prototype.open = () => ({}); });
+    await page.goto(`${server.url}index.html`);
+    await page.waitForFunction(() => document.title === 'visits 1');
+    assert.equal(await page.$eval('#brickbox-notice', (p) => (p.hidden ? '' : p.textContent)),
+      'data: the browser\'s store did not open within 3000 ms; playing on an in-memory folder, nothing is kept');
+  } finally {
+    await browser.close();
+  }
 });
 
 test('the game keeps its data across a reload, calls the host, draws, takes input in canvas pixels, fits the viewport', async () => {
