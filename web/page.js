@@ -13,7 +13,7 @@
   // Handed to the program as they are: its checks are the only ones, and its usage error shows on the page.
   const PLAIN_OPTIONS = { clock: '--clock', selector: '--selector' };
   // How long the browser's store may take to open before the game plays on an in-memory folder (under
-  // headless Chromium's virtual time it never opens; a phone's opens in well under a second).
+  // headless Chromium's virtual time it may never open; a phone's opens in well under a second).
   const STORE_OPEN_MS = 3000;
 
   // { script: text or null, plain: { name: text }, urls, errors: lines }; a bad value is named and dropped.
