@@ -16,6 +16,25 @@ target_link_options(brickbox PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources@/resources")
 set_property(TARGET brickbox APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/resources)
-foreach(page index.html host.js page.js)
+set(BRICKBOX_PAGE_FILES "")
+foreach(page index.html host.js store.js loading.js page.js manifest.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${PROJECT_BINARY_DIR}/${page} COPYONLY)
+  list(APPEND BRICKBOX_PAGE_FILES ${PROJECT_BINARY_DIR}/${page})
 endforeach()
+
+# The web app's icons, from the desktop icon (the Debian Python, which has PIL, as the asset generator uses).
+set(BRICKBOX_ICON_PYTHON /usr/bin/python3 CACHE FILEPATH "Python with PIL, for the web app's icons")
+set(BRICKBOX_WEB_ICONS ${PROJECT_BINARY_DIR}/icon-192.png ${PROJECT_BINARY_DIR}/icon-512.png)
+add_custom_command(OUTPUT ${BRICKBOX_WEB_ICONS}
+  COMMAND ${BRICKBOX_ICON_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/icons.py ${PROJECT_SOURCE_DIR}/data/brickbox.png
+    ${PROJECT_BINARY_DIR} 192 512
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/icons.py ${PROJECT_SOURCE_DIR}/data/brickbox.png VERBATIM)
+
+# The service worker, its build id the hash of every file it caches: a new build is a new worker.
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/worker.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${PROJECT_BINARY_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/worker.js
+    -P ${PROJECT_SOURCE_DIR}/app/BrowserWorker.cmake
+  DEPENDS brickbox ${BRICKBOX_PAGE_FILES} ${BRICKBOX_WEB_ICONS} ${PROJECT_SOURCE_DIR}/web/worker.js ${PROJECT_SOURCE_DIR}/app/BrowserWorker.cmake
+    ${CMAKE_CURRENT_LIST_FILE}
+  VERBATIM)
+add_custom_target(brickbox_site ALL DEPENDS ${PROJECT_BINARY_DIR}/worker.js)

@@ -6,7 +6,6 @@
   'use strict';
 
   const STORE_PAGE = 'https://play.google.com/store/apps/details?id=';
-  const SOCIAL_PAGE = 'https://plus.google.com/';
   const DEVICE_ID_KEY = 'brickbox.device-id';
 
   // options: developerPage and socialHome, the pages moreApp and goGooglePlus open (without them those
@@ -18,9 +17,11 @@
       w.console.log(`host: ${method}(${args.map(String).join(', ')})`);
     };
 
-    // A new tab, without a handle back to this page. A blocked pop-up is only logged.
+    // A new tab, without a handle back to this page. With noopener the browser answers null whether it
+    // opened the tab or blocked it, so the log says only what was asked.
     const open = (url) => {
-      if (!w.open(url, '_blank', 'noopener')) w.console.log(`host: pop-up blocked: ${url}`);
+      w.open(url, '_blank', 'noopener');
+      w.console.log(`host: asked the browser for a new tab: ${url}`);
     };
     const logged = (method) => (...args) => {
       log(method, ...args);
@@ -75,9 +76,11 @@
         if (packageName) open(STORE_PAGE + encodeURIComponent(packageName));
       },
       sendLog: logged('sendLog'),
+      // Only an address the configuration gives whole: the service an id once named is gone.
       openGooglePlus(id) {
         log('openGooglePlus', id);
-        if (id) open(SOCIAL_PAGE + encodeURIComponent(id));
+        if (/^https:\/\/[^\s]+$/.test(String(id))) open(String(id));
+        else w.console.log('host: no social page address given; nothing opened');
       },
       isSignedIn() {
         log('isSignedIn');

@@ -3,7 +3,6 @@
 (function (root) {
   'use strict';
 
-  const DEFAULT_CLOCK = 1767225600;  // the headless program's own default
   // A script travels in the address; browsers cut addresses at about 2 MB, so 1 MB of script is plenty.
   const MAX_SCRIPT_BYTES = 1 << 20;
   const DATA_DIR = '/data';
@@ -11,8 +10,13 @@
   // The configuration and backup-link addresses a page may be given (a test's local service): http(s) only.
   const MAX_URL_CHARS = 2048;
   const URL_OPTIONS = { config: '--config-url', backup: '--backup-url' };
+  // Handed to the program as they are: its checks are the only ones, and its usage error shows on the page.
+  const PLAIN_OPTIONS = { clock: '--clock', selector: '--selector' };
+  // How long the browser's store may take to open before the game plays on an in-memory folder (under
+  // headless Chromium's virtual time it may never open; a phone's opens in well under a second).
+  const STORE_OPEN_MS = 3000;
 
-  // { script: text or null, clock: seconds, errors: lines }; a bad value is named and replaced.
+  // { script: text or null, plain: { name: text }, urls, errors: lines }; a bad value is named and dropped.
   function readQuery(search) {
     const query = new URLSearchParams(search);
     const errors = [];
@@ -21,12 +25,8 @@
       errors.push(`script: longer than ${MAX_SCRIPT_BYTES} bytes, not run`);
       script = null;
     }
-    let clock = DEFAULT_CLOCK;
-    const clockText = query.get('clock');
-    if (clockText !== null) {
-      if (/^[0-9]{1,15}(\.[0-9]{1,9})?$/.test(clockText)) clock = Number(clockText);
-      else errors.push(`clock: not a number of seconds: ${clockText.slice(0, 40)}`);
-    }
+    const plain = {};
+    for (const name of Object.keys(PLAIN_OPTIONS)) if (query.get(name) !== null) plain[name] = query.get(name);
     const urls = {};
     for (const name of Object.keys(URL_OPTIONS)) {
       const url = query.get(name);
@@ -34,60 +34,73 @@
       if (url.length <= MAX_URL_CHARS && /^https?:\/\/[^\s]+$/.test(url)) urls[name] = url;
       else errors.push(`${name}: not an http(s) address of at most ${MAX_URL_CHARS} characters, not used`);
     }
-    return { script, clock, urls, errors };
+    return { script, plain, urls, errors };
   }
 
   // A script runs as the headless program runs it; without one it is the game.
   function programArguments(q) {
     const args = ['--data-dir', DATA_DIR];
     for (const [name, url] of Object.entries(q.urls || {})) args.push(URL_OPTIONS[name], url);
-    if (q.script !== null) args.unshift('--headless', '--script', SCRIPT_PATH, '--clock', String(q.clock));
+    for (const [name, text] of Object.entries(q.plain || {})) args.push(PLAIN_OPTIONS[name], text);
+    if (q.script !== null) args.unshift('--headless', '--script', SCRIPT_PATH);
     return args;
   }
 
-  // IndexedDB behind the data folder. One write to it at a time; a write asked for meanwhile follows.
-  function persister(FS, IDBFS, log) {
-    let busy = false;
-    let again = false;
-    const persist = () => {
-      if (busy) {
-        again = true;
-        return;
-      }
-      busy = true;
-      FS.syncfs(false, (err) => {
-        busy = false;
-        if (err) log(`data: not kept in the browser: ${err}`);
-        if (again) {
-          again = false;
-          persist();
-        }
-      });
+  // F11 and the page's control: the whole screen through the Fullscreen API (a phone has no F11).
+  function fullscreenControls(win) {
+    const doc = win.document;
+    const toggle = () => {
+      if (doc.fullscreenElement) doc.exitFullscreen().catch(() => {});
+      else doc.documentElement.requestFullscreen().catch((e) => win.console.error(`page: no full screen: ${e}`));
     };
-    return persist;
+    win.addEventListener('keydown', (e) => {
+      if (e.code !== 'F11' || e.repeat) return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      toggle();
+    }, true);
+    const control = doc.getElementById('brickbox-fullscreen');
+    if (!doc.documentElement.requestFullscreen) control.hidden = true;
+    control.addEventListener('click', toggle);
   }
 
   function start(win) {
     const doc = win.document;
     const q = readQuery(win.location.search);
-    q.errors.forEach((e) => win.console.error(e));
     const output = doc.getElementById('brickbox-output');
     const printed = [];
+    // One line the player should read, on the page as in the console.
+    const notice = (line) => {
+      win.console.error(line);
+      const shown = doc.getElementById('brickbox-notice');
+      shown.textContent = shown.hidden ? line : `${shown.textContent}\n${line}`;
+      shown.hidden = false;
+    };
     const scripted = q.script !== null;
     // A script run's standard output is the page's answer, whole, once the run ends (or breaks off).
+    // The program's own error lines (a usage or script error), shown in plain text when it ends on one.
+    const failures = [];
     const finish = (status) => {
       output.textContent = printed.length ? printed.join('\n') + '\n' : '';
       output.dataset.exit = status;
+      if (status === '0') return;
+      const shown = doc.getElementById('brickbox-error');
+      shown.textContent = failures.length ? failures.join('\n') : `brickbox: ended with status ${status}`;
+      shown.hidden = false;
     };
+    q.errors.forEach(notice);
     const Module = {
       canvas: doc.getElementById('canvas'),
       arguments: programArguments(q),
       host: root.BrickboxHost.create({}, win),
       print: scripted ? (line) => printed.push(line) : (line) => win.console.log(line),
-      printErr: (line) => win.console.error(line),
+      printErr: (line) => {
+        if (line.startsWith('brickbox: ')) failures.push(line);
+        win.console.error(line);
+      },
       onExit: (code) => finish(String(code)),
       onAbort: () => finish('abort'),
-      persist: () => {},
+      persist: () => Promise.resolve(),
       preRun: [() => {
         const FS = Module.FS;
         FS.mkdir(DATA_DIR);
@@ -97,8 +110,8 @@
           FS.writeFile(SCRIPT_PATH, q.script);
           return;
         }
-        FS.mount(Module.IDBFS, {}, DATA_DIR);
-        Module.persist = persister(FS, Module.IDBFS, (line) => win.console.error(line));
+        const data = root.BrickboxStore.keeper(FS, Module.IDBFS, DATA_DIR, (line) => win.console.error(line));
+        Module.persist = data.keep;
         // The program writes each file whole, to a temporary it then renames: a rename into the data
         // folder is the moment a file is complete, and the moment to keep it.
         const rename = FS.rename;
@@ -107,13 +120,29 @@
           if (String(to).startsWith(`${DATA_DIR}/`)) Module.persist();
         };
         Module.addRunDependency('data');
-        FS.syncfs(true, (err) => {
-          if (err) win.console.error(`data: not read from the browser: ${err}`);
+        let waiting = true;
+        const run = () => {
+          waiting = false;
           Module.removeRunDependency('data');
+        };
+        const late = win.setTimeout(() => {
+          run();
+          notice(`data: the browser's store did not open within ${STORE_OPEN_MS} ms; playing on an in-memory folder, nothing is kept`);
+        }, STORE_OPEN_MS);
+        data.load(() => waiting, (ok) => {
+          if (!waiting) return;  // the game already plays on an in-memory folder
+          win.clearTimeout(late);
+          if (!ok) Module.persist = () => Promise.resolve();
+          run();
         });
       }],
     };
+    if (!scripted && win.navigator.serviceWorker) {
+      // The build cached for play with no network (only on https or this machine's own address).
+      win.navigator.serviceWorker.register('worker.js').catch((e) => win.console.error(`page: not kept for offline play: ${e}`));
+    }
     if (!scripted) {
+      fullscreenControls(win);
       // Leaving or hiding the tab is the moment to keep what the game wrote.
       doc.addEventListener('visibilitychange', () => doc.visibilityState === 'hidden' && Module.persist());
       win.addEventListener('pagehide', () => Module.persist());
@@ -123,5 +152,5 @@
   }
 
   root.BrickboxPage = { start };
-  if (typeof module === 'object' && module.exports) module.exports = { readQuery, programArguments, persister, MAX_SCRIPT_BYTES, MAX_URL_CHARS, DEFAULT_CLOCK };
+  if (typeof module === 'object' && module.exports) module.exports = { readQuery, programArguments, MAX_SCRIPT_BYTES, MAX_URL_CHARS };
 })(typeof window === 'object' ? window : globalThis);

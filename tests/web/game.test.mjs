@@ -307,3 +307,187 @@ test('a phone\'s fingers on two buttons at once, each held until the fingers lif
     await browser.close();
   }
 });
+
+// What IndexedDB holds of a file of the data folder, as text (null when nothing).
+const storedFile = (page, name) => page.evaluate((key) => new Promise((resolve) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+    get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+    get.onerror = () => resolve(null);
+  };
+}), `/data/${name}`);
+
+test('two tabs of one profile: the stale one neither lowers the other\'s best nor drops its setting', parity, async () => {
+  const BEST = 4321;
+  const browser = await launch();
+  try {
+    const until = async (done) => {
+      while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+    };
+    const open = async (extra) => {
+      const page = await browser.newPage();
+      const logged = [];
+      page.on('console', (m) => logged.push(m.text()));
+      await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}${extra}`);
+      await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+      return { page, logged };
+    };
+    const gameOver = async ({ page, logged }) => {
+      await page.bringToFront();
+      await page.keyboard.down('KeyS');  // the pieces drop at once: the board fills
+      await until(() => logged.some((l) => /Current Scene: 0\b/.test(l)));
+      await page.keyboard.up('KeyS');
+    };
+    const a = await open('');  // opened first, its copy of the data folder then stale
+    const b = await open('&selector=on');
+    // B's best, stored by its game's save at game over.
+    await b.page.evaluate((best) => window.Module.FS.writeFile('/data/HighScore.json',
+      JSON.stringify({ HighScore: [0, 0, 0, 0, 0, 0, best, 0, 0] })), BEST);
+    await gameOver(b);
+    await until(async () => (await storedFile(b.page, 'HighScore.json') || '').includes(String(BEST)));
+    await until(async () => /"key":"SELECTOR","type":"[a-z]+","value":true/.test(await storedFile(b.page, 'settings.json') || ''));
+
+    // A saves its own best of nothing, then starts a game from the chooser, a setting changed. It was
+    // hidden behind B, which paused its game: Space goes on.
+    await a.page.bringToFront();
+    await a.page.keyboard.press('Space');
+    await gameOver(a);
+    await until(async () => {
+      await a.page.keyboard.press('Space');
+      return (await storedFile(a.page, 'settings.json') || '').includes('"LIFE"');
+    });
+    await a.page.evaluate(() => window.Module.persist());
+    await a.page.close();
+    const scores = JSON.parse(await storedFile(b.page, 'HighScore.json')).HighScore;
+    assert.equal(scores[6], BEST);
+    const settings = JSON.parse(await storedFile(b.page, 'settings.json')).settings;
+    assert.deepEqual(settings.find((r) => r.key === 'SELECTOR').value, true);
+    assert.ok(settings.some((r) => r.key === 'LIFE'), JSON.stringify(settings));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a usage or script error is shown on the page as plain text, checked by the program itself', parity, async () => {
+  const cases = [
+    [scriptUrl(server.url, 'dump\nkey down <b>&amp;\n', CLOCK), /^brickbox: script line 2: .*<b>&amp;/],
+    [scriptUrl(server.url, 'dump', '999999999999999'), /^brickbox: option --clock needs a number of seconds, not '999999999999999'$/],
+    [`${server.url}index.html?selector=maybe`, /^brickbox: option --selector takes on or off, not 'maybe'$/],
+  ];
+  for (const [url, shown] of cases) {
+    const dom = await dumpDom(url, 60000);
+    assert.match(dom, /data-exit="2"/, url);
+    const m = dom.match(/<pre id="brickbox-error">([\s\S]*?)<\/pre>/);
+    assert.ok(m, `the error is on the page: ${url}`);
+    assert.ok(!m[1].includes('<'), 'escaped');
+    const text = m[1].replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+    assert.match(text, shown);
+  }
+});
+
+test('while the game downloads the page shows its name and a progress bar; a failed download, a message and a retry', parity, async () => {
+  const partial = path.join(scratch, 'no-data');
+  execFileSync('mkdir', ['-p', partial]);
+  for (const name of ['index.html', 'host.js', 'store.js', 'loading.js', 'page.js', 'brickbox.js', 'brickbox.wasm'])
+    writeFileSync(path.join(partial, name), readFileSync(path.join(site, name)));
+  const broken = await serve([partial]);
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    // 1.6 Mbit/s: the resources alone take seconds.
+    await page.emulateNetworkConditions({ download: 200000, upload: 200000, latency: 40 });
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`,
+      { waitUntil: 'domcontentloaded' });
+    assert.equal(await page.$eval('#brickbox-loading h1', (h) => h.textContent), 'Brickbox');
+    assert.equal(await page.$eval('#brickbox-loading', (p) => p.hidden), false);
+    await page.waitForFunction(() => {
+      const bar = document.querySelector('#brickbox-loading progress');
+      return bar.value > 0 && bar.value < bar.max;
+    }, { timeout: GUARD_MS });
+    await page.waitForFunction(() => document.getElementById('brickbox-loading').hidden, { timeout: GUARD_MS });
+
+    await page.emulateNetworkConditions(null);
+    await page.goto(`${broken.url}index.html`);
+    await page.waitForFunction(() => !document.querySelector('#brickbox-loading .failure').hidden, { timeout: GUARD_MS });
+    assert.match(await page.$eval('#brickbox-loading .failure', (p) => p.textContent), /could not be downloaded[\s\S]*Try again/);
+  } finally {
+    await browser.close();
+    await broken.close();
+  }
+});
+
+test('the audio context waits while the page is hidden and runs again when it shows', parity, async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    await page.waitForFunction(() => window.Module.brickboxAudio, { timeout: GUARD_MS });
+    await page.keyboard.press('KeyA');  // the first gesture lets sound start
+    await page.waitForFunction(() => window.Module.brickboxAudio.context.state === 'running', { timeout: GUARD_MS });
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: GUARD_MS });
+    await page.waitForFunction(() => window.Module.brickboxAudio.context.state === 'suspended', { timeout: GUARD_MS });
+    await page.bringToFront();
+    await page.waitForFunction(() => window.Module.brickboxAudio.context.state === 'running', { timeout: GUARD_MS });
+  } finally {
+    await browser.close();
+  }
+});
+
+test('an installable app: manifest, icons and worker; after a first visit the game starts with no network', parity, async () => {
+  const own = await serve([site]);
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    const started = async (from) => {
+      while (logged.slice(from).filter((l) => l.includes('Page: first frame of a scene presented')).length < 2)
+        await new Promise((r) => setTimeout(r, 20));
+    };
+    await page.goto(`${own.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    await started(0);
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => true), { timeout: GUARD_MS });
+    const session = await page.createCDPSession();
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (i) => {
+      const picture = await createImageBitmap(await (await fetch(i.src)).blob());
+      return `${picture.width}x${picture.height}`;
+    })), manifest.icons);
+    assert.deepEqual(sizes, ['192x192', '512x512']);
+
+    // No network at all: the page offline and the site's server gone.
+    own.close();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const from = logged.length;
+    await page.reload();
+    await started(from);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('F11 and the page\'s control switch the whole screen', parity, async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    await page.waitForFunction(() => document.getElementById('brickbox-loading').hidden, { timeout: GUARD_MS });
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement, { timeout: GUARD_MS });
+    await page.click('#brickbox-fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: GUARD_MS });
+    await page.click('#brickbox-fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: GUARD_MS });
+  } finally {
+    await browser.close();
+  }
+});

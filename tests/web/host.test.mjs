@@ -5,7 +5,7 @@ import { test } from 'node:test';
 
 const require = createRequire(import.meta.url);
 const { createHost } = require('../../web/host.js');
-const { readQuery, programArguments, MAX_SCRIPT_BYTES, MAX_URL_CHARS, DEFAULT_CLOCK } = require('../../web/page.js');
+const { readQuery, programArguments, MAX_SCRIPT_BYTES, MAX_URL_CHARS } = require('../../web/page.js');
 
 // A window that records what is logged and opened; popups: whether window.open succeeds.
 function fakeWindow({ popups = true, storage = new Map() } = {}) {
@@ -48,24 +48,30 @@ test('every host call is logged with its arguments and answers as a browser can'
     assert.equal(typeof host[method], 'function', method);
 });
 
-test('store and social pages open in a new tab, with the name escaped', () => {
+test('store and social pages open in a new tab only at an address given, the name escaped; the log says what was asked', () => {
   const w = fakeWindow();
   const host = createHost({ developerPage: 'https://example.org/dev', socialHome: 'https://example.org/social' }, w);
   host.getOtherApp('com.example.game&x=1');
   host.openGooglePlus('page id');
+  host.openGooglePlus('https://example.org/page');
   host.moreApp();
   host.goGooglePlus();
   host.getOtherApp('');
   assert.deepEqual(w.opened, [
     ['https://play.google.com/store/apps/details?id=com.example.game%26x%3D1', '_blank', 'noopener'],
-    ['https://plus.google.com/page%20id', '_blank', 'noopener'],
+    ['https://example.org/page', '_blank', 'noopener'],
     ['https://example.org/dev', '_blank', 'noopener'],
     ['https://example.org/social', '_blank', 'noopener'],
   ]);
-  const blocked = fakeWindow({ popups: false });
-  createHost({}, blocked).getOtherApp('com.example.b');
-  assert.deepEqual(blocked.lines, ['host: getOtherApp(com.example.b)',
-    'host: pop-up blocked: https://play.google.com/store/apps/details?id=com.example.b']);
+  assert.ok(w.lines.includes('host: no social page address given; nothing opened'), w.lines.join('\n'));
+  const none = fakeWindow({ popups: false });
+  const bare = createHost({}, none);
+  bare.getOtherApp('com.example.b');
+  bare.moreApp();
+  bare.goGooglePlus();
+  assert.deepEqual(none.lines, ['host: getOtherApp(com.example.b)',
+    'host: asked the browser for a new tab: https://play.google.com/store/apps/details?id=com.example.b',
+    'host: moreApp()', 'host: goGooglePlus()']);
 });
 
 test('the device id is made once and kept; without storage it is empty', () => {
@@ -80,25 +86,24 @@ test('the device id is made once and kept; without storage it is empty', () => {
   assert.match(none.lines[1], /^host error: cannot keep the device id/);
 });
 
-test('the address names a script and a clock; bad values are named and replaced', () => {
+test('the address names a script and the program\'s own options, handed on as they are for the program to check', () => {
   const at = 'a'.repeat(MAX_SCRIPT_BYTES);
   const cases = [
-    ['', null, DEFAULT_CLOCK, 0],
-    ['?script=dump%0Aquit&clock=1767225601', 'dump\nquit', 1767225601, 0],
-    ['?clock=12.5', null, 12.5, 0],
-    ['?clock=-3', null, DEFAULT_CLOCK, 1],
-    ['?clock=Infinity', null, DEFAULT_CLOCK, 1],
-    [`?script=${at}`, at, DEFAULT_CLOCK, 0],
-    [`?script=${at}a`, null, DEFAULT_CLOCK, 1],
+    ['', null, [], 0],
+    ['?script=dump%0Aquit&clock=1767225601', 'dump\nquit', ['--clock', '1767225601'], 0],
+    ['?clock=999999999999999&selector=on', null, ['--clock', '999999999999999', '--selector', 'on'], 0],
+    ['?selector=%3Cb%3E', null, ['--selector', '<b>'], 0],
+    [`?script=${at}`, at, [], 0],
+    [`?script=${at}a`, null, [], 1],
   ];
-  for (const [search, script, clock, errors] of cases) {
+  for (const [search, script, options, errors] of cases) {
     const q = readQuery(search);
     assert.equal(q.script, script, search.slice(0, 40));
-    assert.equal(q.clock, clock, search.slice(0, 40));
+    assert.deepEqual(programArguments(q).slice(script === null ? 2 : 5), options, search.slice(0, 40));
     assert.equal(q.errors.length, errors, search.slice(0, 40));
   }
   assert.deepEqual(programArguments(readQuery('?script=dump&clock=5')),
-    ['--headless', '--script', '/run.script', '--clock', '5', '--data-dir', '/data']);
+    ['--headless', '--script', '/run.script', '--data-dir', '/data', '--clock', '5']);
   assert.deepEqual(programArguments(readQuery('')), ['--data-dir', '/data']);
 });
 

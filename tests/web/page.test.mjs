@@ -27,8 +27,8 @@ after(async () => {
 
 test('a script in the address runs headless on the clock given, its output read back by --dump-dom', async () => {
   const dom = await dumpDom(scriptUrl(server.url, 'key down A\n# <b> & "c"\ndump', '1767225601.5'));
-  assert.equal(outputOf(dom), ['arg --headless', 'arg --script', 'arg /run.script', 'arg --clock', 'arg 1767225601.5',
-    'arg --data-dir', 'arg /data', 'script key down A', '# <b> & "c"', 'dump', 'installed 0', 'frames 30', ''].join('\n'));
+  assert.equal(outputOf(dom), ['arg --headless', 'arg --script', 'arg /run.script', 'arg --data-dir', 'arg /data',
+    'arg --clock', 'arg 1767225601.5', 'script key down A', '# <b> & "c"', 'dump', 'installed 0', 'frames 30', ''].join('\n'));
   assert.match(dom, /data-exit="0"/);
 });
 
@@ -38,9 +38,19 @@ test('a run that stops early reports its status with what it printed', async () 
   assert.match(outputOf(dom), /^script stop$/m);
 });
 
-test('a clock that is not a number of seconds gives the default clock', async () => {
-  const out = outputOf(await dumpDom(scriptUrl(server.url, 'dump', '1e9;alert(1)')));
-  assert.match(out, /^arg 1767225600$/m);
+test('a store that does not open in time leaves the game on an in-memory folder, said in one line on the page', async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    // IndexedDB asked and never answering, as under headless Chromium's virtual time.
+    await page.evaluateOnNewDocument(() => { IDBFactory.prototype.open = () => ({}); });
+    await page.goto(`${server.url}index.html`);
+    await page.waitForFunction(() => document.title === 'visits 1');
+    assert.equal(await page.$eval('#brickbox-notice', (p) => (p.hidden ? '' : p.textContent)),
+      'data: the browser\'s store did not open within 3000 ms; playing on an in-memory folder, nothing is kept');
+  } finally {
+    await browser.close();
+  }
 });
 
 test('the game keeps its data across a reload, calls the host, draws, takes input in canvas pixels, fits the viewport', async () => {

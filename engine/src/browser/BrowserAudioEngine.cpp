@@ -22,6 +22,16 @@ EM_JS(void, brickbox_audio_open, (), {
         window.addEventListener(name, resume, true);
         audio.gestures.push([ name, resume ]);
     }
+    // A hidden page makes no sound: the context waits, and runs again when the page shows if it ran before.
+    audio.visibility = () => {
+        if (document.visibilityState === "hidden") {
+            audio.resumeOnShow = audio.context.state === "running";
+            audio.context.suspend().catch(() => {});
+        } else if (audio.resumeOnShow) {
+            audio.context.resume().catch(() => {});
+        }
+    };
+    document.addEventListener("visibilitychange", audio.visibility);
     audio.startMusic = () => {
         const music = audio.music;
         const buffer = audio.buffers.get(music.file);
@@ -48,6 +58,7 @@ EM_JS(void, brickbox_audio_close, (), {
     const audio = Module.brickboxAudio;
     if (!audio) return;
     for (const gesture of audio.gestures) window.removeEventListener(gesture[0], gesture[1], true);
+    document.removeEventListener("visibilitychange", audio.visibility);
     if (audio.music && audio.music.source) audio.music.source.stop();
     audio.context.close().catch(() => {});
     delete Module.brickboxAudio;

@@ -1,0 +1,15 @@
+# cmake -DSITE=DIR -DTEMPLATE=web/worker.js -P BrowserWorker.cmake: writes DIR/worker.js with the build id,
+# the hash of the files the worker caches (the list in the template), so each build gets its own cache.
+file(READ ${TEMPLATE} worker)
+string(REGEX MATCH "const FILES = \\[[^]]*\\]" list "${worker}")
+string(REGEX MATCHALL "'[^']+'" names "${list}")
+set(hashes "")
+foreach(quoted ${names})
+  string(REPLACE "'" "" name ${quoted})
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND hashes "${name} ${hash}\n")
+endforeach()
+string(SHA256 id "${hashes}")
+string(SUBSTRING ${id} 0 16 id)
+string(REPLACE "@BRICKBOX_BUILD_ID@" ${id} worker "${worker}")
+file(WRITE ${SITE}/worker.js "${worker}")
