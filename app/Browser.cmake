@@ -1,11 +1,14 @@
 # The program in the page: brickbox.js, brickbox.wasm and the resources as brickbox.data, beside the page
 # (web/) in the build folder, which is then the whole site.
-add_library(brickbox_app STATIC Options.cpp Script.cpp ScriptEncoding.cpp ScriptRunner.cpp Dump.cpp)
-target_link_libraries(brickbox_app PUBLIC brickbox_promo brickbox_console brickbox_platform engine)
+add_library(brickbox_app STATIC ConsoleScreen.cpp GameApplication.cpp Options.cpp Script.cpp ScriptEncoding.cpp
+            ScriptRunner.cpp Dump.cpp)
+target_include_directories(brickbox_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+target_link_libraries(brickbox_app PUBLIC brickbox_promo brickbox_games brickbox_console brickbox_platform engine
+                      PRIVATE brickbox_settings)
 brickbox_strict(brickbox_app)
 
 add_executable(brickbox BrowserMain.cpp)
-target_link_libraries(brickbox PRIVATE brickbox_app)
+target_link_libraries(brickbox PRIVATE brickbox_app brickbox_settings)
 brickbox_strict(brickbox)
 set_target_properties(brickbox PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 # No threads (they would need cross-origin isolation headers) and no ASYNCIFY: the page's timers run the

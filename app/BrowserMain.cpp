@@ -19,7 +19,7 @@
 #include "engine/jni/JniAccess.h"
 #include "engine/store/SettingsStore.h"
 #include "promo/Context.h"
-#include "promo/GameApplication.h"
+#include "app/GameApplication.h"
 
 namespace {
 constexpr int kUsageError = 2;

@@ -21,7 +21,7 @@
 #include "app/SessionRecorder.h"
 #include "console/CGeneralManager.h"
 #include "console/DesignSize.h"
-#include "promo/GameApplication.h"
+#include "app/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"

@@ -11,3 +11,9 @@ set(BRICKBOX_PUSH_SENDER_ID "000000000000" CACHE STRING "Default push sender id"
 set(BRICKBOX_HOST_CLASS "com/brickbox/host/AppActivity" CACHE STRING "JNI path of the host activity class")
 # Texture key: four 32-bit words; the asset generator encrypts the atlas textures with the same words.
 set(BRICKBOX_TEXTURE_KEY "0x5b1c9e27,0x8d04f3a1,0x2e6b7c90,0xc13f58d4" CACHE STRING "Texture decryption key")
+
+# The values as a header, in a folder of its own: only the targets that link brickbox_settings see it,
+# so the engine never does.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${PROJECT_BINARY_DIR}/settings/BuildSettings.h @ONLY)
+add_library(brickbox_settings INTERFACE)
+target_include_directories(brickbox_settings INTERFACE ${PROJECT_BINARY_DIR}/settings)

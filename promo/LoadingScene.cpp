@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "BuildSettings.h"
-#include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Director.h"
@@ -11,12 +10,10 @@
 #include "engine/json/JsonReader.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/nodes/Sprite.h"
-#include "games/GameRegistry.h"
 #include "platform/MyUtils.h"
 #include "platform/NativeUtils.h"
 #include "platform/StageManager.h"
 #include "promo/Context.h"
-#include "promo/PanelOpener.h"
 
 namespace {
 constexpr char kStartKey[] = "start";
@@ -53,14 +50,15 @@ std::string PercentEncoded(const std::string& value) {
 }
 }  // namespace
 
-engine::Scene* LoadingScene::scene() {
+engine::Scene* LoadingScene::scene(ConsoleScreen console) {
     engine::Scene* scene = engine::Scene::create();
-    if (LoadingScene* layer = create()) scene->addChild(layer);
+    if (LoadingScene* layer = create(console)) scene->addChild(layer);
     return scene;
 }
 
-LoadingScene* LoadingScene::create() {
+LoadingScene* LoadingScene::create(ConsoleScreen console) {
     auto* layer = new LoadingScene();
+    layer->m_console = console;
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -193,5 +191,5 @@ void LoadingScene::goToGame() {
     CGeneralManager::getInstance();
     // Shown by this screen alone: it goes with it instead of staying decoded all session.
     engine::TextureCache::getInstance()->removeTexture(kSplashPicture);
-    context->setScreen(CGameScene::CreateScene(RegisterBuiltInGames, &PanelOpener::shared()));
+    context->setScreen(m_console());
 }

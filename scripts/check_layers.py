@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a layer above its own, or the engine's private side.
 
-Layers, lowest first: engine < platform < console < games < promo < app. A file's layer is its top
-folder's; tests/<folder> counts as the layer its folder tests; tests/support/X counts as the highest
-layer that X.h and X.cpp include (the lowest they can live in). fuzz/, bench/ and tests/startup drive the
-whole program.
+Layers, each above those it links: engine < platform < console; the games and the start-up chain
+(promo) both above the console and neither above the other; app above all. A file's layer is its top
+folder's (a layer's public headers live in <layer>/include/<layer>/); tests/<folder> counts as the layer
+its folder tests; tests/support/X counts as the lowest layer that reaches all X.h and X.cpp include.
+fuzz/, bench/ and tests/startup drive the whole program.
 Only the engine and its own tests may include the engine's private side (engine/src/).
 
     scripts/check_layers.py [ROOT]     check the tree at ROOT (default: this repository)
@@ -15,14 +16,29 @@ import re
 import sys
 import tempfile
 
-LAYERS = ["engine", "platform", "console", "games", "promo", "app"]
-RANK = {name: i for i, name in enumerate(LAYERS)}
+# Each layer with the layers it links directly, lowest first.
+LINKS = {"engine": [], "platform": ["engine"], "console": ["platform"], "games": ["console"], "promo": ["console"],
+         "app": ["games", "promo"]}
+LAYERS = list(LINKS)
+
+
+def reached(layer):
+    """The layer and every layer below it."""
+    found = {layer}
+    for below in LINKS[layer]:
+        found |= reached(below)
+    return found
+
+
+REACH = {layer: reached(layer) for layer in LAYERS}
+# The lowest layer that reaches both.
+join = lambda a, b: next(layer for layer in LAYERS if {a, b} <= REACH[layer])
 # Folders outside the layers, by the layer they stand in.
 OTHER_FOLDERS = {"fuzz": "app", "bench": "app"}
-# Test folders that are not named after their layer. The console's tests run it with its games, which
-# share its target; the browser's fixtures draw with the engine alone.
+# Test folders that are not named after their layer. The console's tests run it with its games; the
+# browser's fixtures draw with the engine alone; the planted calls of tests/layers include nothing.
 TEST_FOLDERS = {"console": "games", "jni": "platform", "web": "engine", "startup": "app", "fuzz": "app", "leaks": "app",
-                "soak": "app"}
+                "soak": "app", "layers": "engine"}
 SUPPORT = "tests/support/"
 PRIVATE = "engine/src/"
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
@@ -47,8 +63,9 @@ def includes(root, path):
 
 def resolved(root, path, name):
     """The included file as a path from the root: beside the includer, or on one of the include roots
-    (the repository, the engine's public and private sides), where it is first found."""
-    for base in (os.path.dirname(path), "", "engine/include", PRIVATE):
+    (each layer's public folder, the engine's private side, and the folders outside the layers, which
+    include their own headers by their path from the root), where it is first found."""
+    for base in (os.path.dirname(path), *(f"{layer}/include" for layer in LAYERS), PRIVATE, ""):
         candidate = os.path.normpath(os.path.join(base, name)).replace(os.sep, "/")
         if not candidate.startswith("..") and os.path.exists(os.path.join(root, candidate)):
             return candidate
@@ -58,14 +75,14 @@ def resolved(root, path, name):
 def folder_layer(path):
     """The layer of a file by where it lives; None outside the layers, "support" in tests/support."""
     parts = path.split("/")
-    if parts[0] in RANK:
+    if parts[0] in LINKS:
         return parts[0]
     if parts[0] in OTHER_FOLDERS:
         return OTHER_FOLDERS[parts[0]]
     if parts[0] == "tests" and len(parts) > 2:
         if parts[1] == "support":
             return "support"
-        return TEST_FOLDERS.get(parts[1], parts[1] if parts[1] in RANK else "unknown")
+        return TEST_FOLDERS.get(parts[1], parts[1] if parts[1] in LINKS else "unknown")
     return None
 
 
@@ -83,8 +100,8 @@ def support_layers(root, files):
         for unit, names in needs.items():
             for name in names:
                 used = layers.get(stem(name)) if name.startswith(SUPPORT) else folder_layer(name)
-                if used in RANK and RANK[used] > RANK[layers[unit]]:
-                    layers[unit] = used
+                if used in LINKS and used not in REACH[layers[unit]]:
+                    layers[unit] = join(layers[unit], used)
                     changed = True
     return {unit + os.path.splitext(path)[1]: layer for path in files if path.startswith(SUPPORT)
             for unit in [stem(path)] if unit in layers for layer in [layers[unit]]}
@@ -106,7 +123,7 @@ def faults(root):
                 found.append(f'{path}:{number}: includes "{name}", the engine\'s private side')
                 continue
             used = support.get(name) if name.startswith(SUPPORT) else folder_layer(name)
-            if used in RANK and RANK[used] > RANK[own]:
+            if used in LINKS and used not in REACH[own]:
                 found.append(f'{path}:{number}: includes "{name}" ({used}) from the {own} layer')
     return found
 
@@ -122,23 +139,30 @@ def check(root):
 def self_test():
     """A sound tree passes; each planted include is reported."""
     sound = {
-        "engine/base/Director.cpp": '#include "engine/base/Director.h"\n#include "sdl/Window.h"\n',
-        "engine/base/Director.h": "",
+        "engine/src/base/Director.cpp": '#include "engine/base/Director.h"\n#include "sdl/Window.h"\n',
+        "engine/include/engine/base/Director.h": "",
         "engine/src/sdl/Window.h": "",
         "platform/MyUtils.cpp": '#include "engine/base/Director.h"\n',
+        "platform/include/platform/MyUtils.h": "",
         "console/CGameScene.cpp": '#include "platform/MyUtils.h"\n',
+        "console/include/console/CGameScene.h": "",
         "games/CSnakeGame.cpp": '#include "console/CGameScene.h"\n',
-        "promo/Context.cpp": '#include "games/CSnakeGame.h"\n',
-        "app/main.cpp": '#include "promo/Context.h"\n',
+        "games/include/games/CSnakeGame.h": "",
+        "promo/Context.cpp": '#include "console/CGameScene.h"\n',
+        "promo/include/promo/Context.h": "",
+        "app/main.cpp": '#include "promo/Context.h"\n#include "games/CSnakeGame.h"\n',
         "tests/support/EngineHarness.cpp": '#include "engine/base/Director.h"\n',
-        "tests/support/ConsoleHarness.cpp": '#include "console/CGameScene.h"\n',
+        "tests/support/ConsoleHarness.cpp": '#include "console/CGameScene.h"\n#include "games/CSnakeGame.h"\n',
         "tests/support/ConsoleHarness.h": '#include "tests/support/EngineHarness.h"\n',
         "tests/engine/WindowTest.cpp": '#include "engine/src/sdl/Window.h"\n#include "tests/support/EngineHarness.h"\n',
         "tests/console/ConsoleTest.cpp": '#include "tests/support/ConsoleHarness.h"\n',
     }
     planted = {
-        "engine/base/Director.cpp": '#include "console/CGeneralManager.h"\n',
+        "engine/src/base/Director.cpp": '#include "console/CGeneralManager.h"\n',
         "console/CGameScene.cpp": '#include "games/CSnakeGame.h"\n',
+        "promo/GameAds.cpp": '#include "games/CSnakeGame.h"\n',  # the chain reaches the games only by the program
+        "games/CSnakeGame.cpp": '#include "promo/Context.h"\n',
+        "tests/promo/ContextTest.cpp": '#include "tests/support/ConsoleHarness.h"\n',  # it runs the games
         "platform/MyUtils.cpp": '#include "engine/src/sdl/Window.h"\n',
         "tests/console/ConsoleTest.cpp": '#include "sdl/Window.h"\n',  # found on the private include root
         "promo/Context.cpp": '#include "app/Options.h"\n',

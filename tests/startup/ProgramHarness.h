@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "promo/GameApplication.h"
+#include "app/GameApplication.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,6 +1,7 @@
-#include "promo/GameApplication.h"
+#include "app/GameApplication.h"
 
 #include "BuildSettings.h"
+#include "app/ConsoleScreen.h"
 #include "console/CGeneralManager.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCipher.h"
@@ -27,7 +28,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         }
     }
     // The loading scene fetches the configuration and then hands over to the console.
-    director->runWithScene(LoadingScene::scene());
+    director->runWithScene(LoadingScene::scene(BuildConsoleScreen));
     return true;
 }
 

@@ -19,8 +19,12 @@ class Context;
 // at most one request outstanding; icons come a few at a time.
 class LoadingScene : public engine::Layer {
 public:
-    static engine::Scene* scene();
-    static LoadingScene* create();
+    // Builds the screen handed over to: the console with its games and the panel. The program supplies
+    // it, since only the program sees the games.
+    using ConsoleScreen = engine::Scene* (*)();
+
+    static engine::Scene* scene(ConsoleScreen console);
+    static LoadingScene* create(ConsoleScreen console);
     bool init() override;
 
     void start(float dt);
@@ -67,6 +71,7 @@ private:
     // The document kept by earlier runs, read at creation: a received one stored before the fallback
     // must not stand in for it.
     std::string m_cachedDocument;
+    ConsoleScreen m_console = nullptr;
     bool m_cacheUsed = false;
     bool m_handedOver = false;
     bool m_iconStage = false;

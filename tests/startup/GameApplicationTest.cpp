@@ -2,7 +2,7 @@
 
 #include "console/CGameScene.h"
 #include "engine/base/Director.h"
-#include "promo/GameApplication.h"
+#include "app/GameApplication.h"
 #include "tests/support/ConsoleHarness.h"
 #include "tests/support/TestFiles.h"
 
