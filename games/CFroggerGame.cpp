@@ -1,7 +1,6 @@
 #include "games/CFroggerGame.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
@@ -105,7 +104,7 @@ bool CFroggerGame::Blink(float elapsedMs) {
 bool CFroggerGame::StepRivers(float elapsedMs) {
     if (!TimerDue(riverTimer, elapsedMs, RiverInterval(speed))) return false;
 
-    int n = static_cast<int>(lrand48() % 3) + 2;
+    int n = static_cast<int>(RandomDraw() % 3) + 2;
     bool marked[LANE_COUNT] = {};
     for (int count = 0; count < n;) {
         int k = Random(0, LANE_COUNT, 1);
