@@ -21,7 +21,8 @@ long RandomSource::next() {
 bool RandomSource::reseedInNewSecond() {
     const int64_t second = Clock::getInstance()->wallSeconds();
     if (second - m_seededSecond <= 0) return false;
-    seed(static_cast<long>(second));
+    // A replay takes the seeds the recorded run took, in order; the moments stay the clock's.
+    seed(InputJournal::getInstance()->takeSeed().value_or(static_cast<long>(second)));
     m_seededSecond = second;
     return true;
 }

@@ -13,8 +13,9 @@ public:
     void seed(long value);
     // As lrand48: the next number in 0 .. 2^31 - 1.
     long next();
-    // Seeds with the clock's calendar second when that is later than the last one seeded with; the
-    // run's first draw always does. Returns whether it did.
+    // Seeds with the clock's calendar second when that is later than the last one seeded with (the
+    // run's first draw always is), or in a replay with the journal's next recorded seed. Returns
+    // whether it did.
     bool reseedInNewSecond();
 
 private:
