@@ -30,7 +30,7 @@ float RiverInterval(int speed) { return static_cast<float>(700 - 30 * speed); }
 }  // namespace
 
 void CFroggerGame::Init() {
-    StartGameFromSettings(m_pGameScene, speed, level, lives, score);
+    StartGameFromSettings(m_pGameScene, *this);
 
     for (int k = 0; k < LANE_COUNT; ++k) {
         RIVER& river = rivers[LaneRow(k)];
@@ -70,7 +70,7 @@ void CFroggerGame::Play(float elapsedMs) {
     if (gameState == STATE_CLEARED) {
         if (!TimerDue(passTimer, elapsedMs, kPassMs)) return;
         homeCount = 0;
-        AdvanceSpeedLevel(m_pGameScene, speed, level);
+        AdvanceSpeedLevel(m_pGameScene, *this);
         InitData();
         m_pGameScene->UpdateBricks(-1, -1, -1, -1);
         return;
@@ -86,7 +86,7 @@ void CFroggerGame::Play(float elapsedMs) {
     if (gameState == STATE_EXPLODING) {
         if (!SetBoom(elapsedMs)) return;
         if (boomFrame >= kBoomFrames) {
-            if (!TakeLife(m_pGameScene, lives)) return;
+            if (!TakeLife(m_pGameScene, *this)) return;
             InitData();
             m_pGameScene->UpdateSmallBricks();
         }
