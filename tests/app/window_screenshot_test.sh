@@ -19,7 +19,7 @@ run() {  # MODE [OPTIONS...]: the script, its pictures named after MODE
 }
 run headless --headless
 run window
-grep -q "Renderer: the engine's canvas" "$DATA/window.err" || { echo "the window did not draw the engine's canvas"; cat "$DATA/window.err"; exit 1; }
+grep -q "Renderer: canvas " "$DATA/window.err" || { echo "the window did not draw the engine's canvas"; cat "$DATA/window.err"; exit 1; }
 for shot in $SHOTS; do
   cmp "$DATA/headless-$shot.png" "$DATA/window-$shot.png" || { echo "the $shot pictures differ"; exit 1; }
 done

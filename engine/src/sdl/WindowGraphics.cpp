@@ -15,7 +15,7 @@ std::unique_ptr<Graphics> CreateWindowGraphics(SDL_Window* window, const Size& d
         }
     }
     auto canvas = SdlCanvasWindow::create(window, designSize);
-    if (canvas) ENGINE_LOG("Renderer: the engine's canvas");
+    if (canvas) ENGINE_LOG("Renderer: canvas (the engine's own)");
     return canvas;
 }
 
