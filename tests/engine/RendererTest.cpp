@@ -167,7 +167,8 @@ TEST(RendererTextures, OutliveTheirRenderer) {
     own.reset();
     second.reset();
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays up: quitting it unloads the OpenGL driver, whose own allocations then show as leaks
+    // of an unknown module.
 }
 
 // Damage far outside the output, or not a number at all, clips everything instead of overflowing.
