@@ -23,6 +23,9 @@ TEST(Random, TheEngineGeneratorGivesTheCLibrarySequence) {
         srand48(seed);
         for (int i = 0; i < 10000; ++i) ASSERT_EQ(random.next(), lrand48()) << "seed " << seed << ", draw " << i;
     }
+    // Before any seed, as the C library's first draws in a process that never seeded.
+    engine::RandomSource unseeded;
+    for (long expected : {0L, 2116118L, 89401895L}) EXPECT_EQ(unseeded.next(), expected);
 }
 
 // 0 .. n - 1 shuffled by the C library's generator as it stands.

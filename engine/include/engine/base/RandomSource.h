@@ -24,7 +24,7 @@ private:
     static constexpr uint64_t kMask = (1ULL << 48) - 1;
     static constexpr uint64_t kSeedLow = 0x330E;
 
-    uint64_t m_state = kSeedLow;  // as srand48(0)
+    uint64_t m_state = 0;  // as the C library's before any seed
     int64_t m_seededSecond = 0;
 };
 
