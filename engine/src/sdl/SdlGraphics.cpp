@@ -63,7 +63,7 @@ std::unique_ptr<SdlGraphics> SdlGraphics::createForWindow(SDL_Window* window, co
     g->m_design = designSize;
     g->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!g->m_renderer) {
-        ENGINE_LOG("Renderer: %s", SDL_GetError());
+        ENGINE_LOG("Accelerated renderer: %s", SDL_GetError());
         return nullptr;
     }
     if (OpenGlProbe::isSoftware(g->m_renderer)) {
