@@ -39,6 +39,9 @@ TEST(KeyTable, KeysAreReadByPositionAndNamedInAnyCase) {
     // The Z position (29) is no key of ours, whatever a layout prints on it.
     EXPECT_EQ(keyOfScanCode(29), KeyCode::Other);
     EXPECT_EQ(keyOfScanCode(0), KeyCode::Other);
+    // ... and a script names it so, as a recording writes it.
+    EXPECT_EQ(findKeyByName("other", KeySource::Keyboard)->code, KeyCode::Other);
+    EXPECT_STREQ(keyName(KeyCode::Other), "Other");
     EXPECT_EQ(findKeyByName("F5", KeySource::Keyboard), nullptr);
     // Keyboard and gamepad names are kept apart.
     EXPECT_EQ(findKeyByName("a", KeySource::Gamepad)->code, KeyCode::PadA);
