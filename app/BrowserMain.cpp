@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (!app.applicationDidFinishLaunching()) Fail("cannot load " + app.missingResource() + " (or its picture)");
 
     static ScriptRunner runner(std::cout, script);
-    engine::Platform::runWindowLoop([] {
+    engine::Platform::runFrameLoop([] {
         const engine::FrameGate gate = runner.beforeFrame();
         if (gate == engine::FrameGate::Stop) Finish(app, runner.status());
         return gate;

@@ -251,24 +251,13 @@ engine::FrameGate ScriptRunner::beforeFrame() {
     return engine::FrameGate::Run;
 }
 
-ScriptRunner::Step ScriptRunner::step() {
-    switch (beforeFrame()) {
-        case engine::FrameGate::Stop: return Step::Ended;
-        case engine::FrameGate::Hold: return Step::WaitingForNetwork;
-        case engine::FrameGate::Run: break;
-    }
-    engine::Platform::stepFrame();
-    return Step::Ran;
-}
-
 int ScriptRunner::run(long frameBudget) {
-    for (long frame = 0; frame < frameBudget && !engine::Platform::quitRequested();) {
-        const Step s = step();
-        if (s == Step::Ended) break;
-        if (s == Step::WaitingForNetwork)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        else
-            ++frame;
-    }
+    long ran = 0;
+    engine::Platform::runFrameLoop([&] {
+        if (ran == frameBudget) return engine::FrameGate::Stop;
+        const engine::FrameGate gate = beforeFrame();
+        if (gate == engine::FrameGate::Run) ++ran;
+        return gate;
+    });
     return m_status;
 }

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     ScriptRunner runner(std::cout, scriptIn);
     runner.setJournalRead(journal.has_value());
     if (!options->headless) {
-        status = engine::Platform::runWindowLoop([&] { return runner.beforeFrame(); });
+        status = engine::Platform::runFrameLoop([&] { return runner.beforeFrame(); });
         status = status ? status : runner.status();
     } else if (!options->script.empty()) {
         status = runner.run();

@@ -1,10 +1,10 @@
-#include "sdl/FrameLoop.h"
+#include "base/FrameLoop.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/input/InputJournal.h"
-#include "sdl/FramePacer.h"
+#include "base/FramePacer.h"
 
 namespace engine {
 

@@ -1,3 +1,7 @@
+#include <chrono>
+#include <thread>
+
+#include "base/FrameLoop.h"
 #include "base/PlatformBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
@@ -24,12 +28,16 @@ public:
 
     bool isHeadless() const override { return true; }
 
-    // Nothing arrives from outside: input comes from the caller (a script) between frames.
+    // Nothing arrives from outside: input comes from the caller (a script) between frames. The frames
+    // follow one another with no wait but the hold's, asking again every kHoldPollSeconds.
     int runLoop(const std::function<FrameGate()>& perFrame) override {
         while (!Platform::quitRequested()) {
             const FrameGate gate = perFrame ? perFrame() : FrameGate::Run;
             if (gate == FrameGate::Stop) break;
-            if (gate == FrameGate::Run) Platform::stepFrame();
+            if (gate == FrameGate::Run)
+                Platform::stepFrame();
+            else
+                std::this_thread::sleep_for(std::chrono::duration<double>(kHoldPollSeconds));
         }
         return 0;
     }

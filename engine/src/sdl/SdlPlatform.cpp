@@ -16,7 +16,7 @@
 #include "engine/input/InputJournal.h"
 #include "engine/render/Graphics.h"
 #include "sdl/EventSpace.h"
-#include "sdl/FrameLoop.h"
+#include "base/FrameLoop.h"
 #include "sdl/OpenGlProbe.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlGamepads.h"

@@ -30,9 +30,10 @@ public:
     static bool hasDisplay();  // whether a window can be opened here
 
     static void stepFrame();  // advance the frame clock one frame and run it: every backend's one frame
-    // Until the window closes, quit is asked for or perFrame answers Stop; perFrame runs before each
-    // frame. Headless, the frames follow one another on the frame clock.
-    static int runWindowLoop(const std::function<FrameGate()>& perFrame = {});
+    // The one loop every run goes through, a window's, a headless one's and a script's: until the window
+    // closes, quit is asked for or perFrame answers Stop; perFrame runs before each frame, and while it
+    // answers Hold no frame runs. Headless, the frames follow one another on the frame clock.
+    static int runFrameLoop(const std::function<FrameGate()>& perFrame = {});
     static void requestQuit();
     // SIGTERM, SIGINT, SIGHUP and SIGQUIT only raise the quit flag, so that the loops end the program
     // in order; SIGPIPE is ignored, so output to a closed stream fails and play goes on.
