@@ -87,10 +87,10 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden && !g_backgrounded) {
         g_backgrounded = true;
         dispatcher()->cancelAllTouches();
-        if (app) app->applicationDidEnterBackground();  // its save reaches IndexedDB as any file does
+        if (app) app->enterBackground();  // its save reaches IndexedDB as any file does
     } else if (!e->hidden && g_backgrounded) {
         g_backgrounded = false;
-        if (app) app->applicationWillEnterForeground();
+        if (app) app->enterForeground();
     }
     return EM_FALSE;
 }

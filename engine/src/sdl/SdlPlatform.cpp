@@ -103,7 +103,7 @@ public:
 
     int runLoop(const std::function<FrameGate()>& perFrame) override {
         Director* director = Director::getInstance();
-        const Scene* shown = nullptr;  // the scene whose first presented frame was logged last
+        PresentedFrames presented("Window: first frame of a scene presented");
         FrameLoopSteps steps;
         steps.now = [] { return Clock::realSeconds(); };
         steps.wait = [this](int ms) {
@@ -115,15 +115,7 @@ public:
         };
         steps.idle = [director] { return director->isIdle(); };
         steps.perFrame = perFrame;
-        steps.step = [director, &shown] {
-            const unsigned drawn = director->getGraphics()->frameCount();
-            Platform::stepFrame();
-            // Start-up is measured to this line (scripts/measure.sh).
-            if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
-                shown = director->getRunningScene();
-                ENGINE_LOG("Window: first frame of a scene presented");
-            }
-        };
+        steps.step = [&presented] { presented.step(); };
         steps.woken = [this] { startWhatCouldWait(); };
         return RunFrameLoop(steps);
     }
