@@ -1,6 +1,6 @@
 # The program in the page: brickbox.js, brickbox.wasm and the resources as brickbox.data, beside the page
 # (web/) in the build folder, which is then the whole site.
-add_library(brickbox_app STATIC Options.cpp Script.cpp ScriptEncoding.cpp ScriptRunner.cpp Dump.cpp)
+add_library(brickbox_app STATIC Options.cpp Script.cpp ScriptEncoding.cpp ScriptRunner.cpp Startup.cpp Dump.cpp)
 target_link_libraries(brickbox_app PUBLIC brickbox_promo brickbox_console brickbox_platform engine)
 brickbox_strict(brickbox_app)
 

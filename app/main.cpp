@@ -19,18 +19,15 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionRecorder.h"
-#include "console/CGeneralManager.h"
-#include "console/DesignSize.h"
+#include "app/Startup.h"
 #include "promo/GameApplication.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
 #include "engine/core/FrameRate.h"
-#include "engine/core/Log.h"
 #include "engine/input/InputJournal.h"
 #include "engine/jni/JniAccess.h"
 #include "engine/store/SettingsStore.h"
-#include "promo/Context.h"
 
 namespace {
 constexpr int kUsageError = 2;
@@ -119,15 +116,10 @@ int main(int argc, char** argv) {
     if (resources.empty())
         return Fail(options->assetsDir.empty() ? "cannot find the resources folder (use --assets DIR)"
                                                : "no resources folder in " + options->assetsDir);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({resources});
     const std::string dataDir = options->dataDir.empty() ? DefaultDataDir() : options->dataDir;
     if (dataDir.empty()) return Fail("no home folder to keep data in (set HOME or use --data-dir DIR)");
-    files->setWritablePath(dataDir);
-    if (!options->selector.empty())
-        engine::SettingsStore::getInstance()->setBoolForKey(SettingKey::SELECTOR, options->selector == "on");
-    if (!options->configUrl.empty()) Context::configUrl = options->configUrl;
-    if (!options->backupUrl.empty()) Context::backupUrl = options->backupUrl;
+    UseFolders(*options, resources, dataDir);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
 
     if (!options->headless && !engine::Platform::hasDisplay())
         return Fail("no display to open a window on; run headless instead: brickbox --headless --script FILE");
@@ -141,19 +133,13 @@ int main(int argc, char** argv) {
         engine::JniAccess::startEmbeddedJvmAside(jar, {{"brickbox.package", build::kPackageId},
                                                        {"brickbox.data", files->getWritablePath()}});
 
-    engine::PlatformOptions platform;
-    platform.designSize = engine::Size(kDesignWidth, kDesignHeight);
-    platform.headless = options->headless;
-    platform.clockStartSeconds = clockStart;
+    engine::PlatformOptions platform = PlatformOptionsOf(*options, clockStart);
     platform.iconPath = FindIcon();
     platform.title = "Brickbox (F1: keys)";  // so that a first-time player finds the key legend
-    // The application object answers for the drawing surface before the platform makes it.
-    engine::Log::write("main", "brickbox %s starting", build::kVersion);
     GameApplication app;
-    app.initGLContextAttrs();
-    if (!engine::Platform::start(platform)) return Fail("cannot start the graphics");
-    engine::Platform::catchQuitSignals();
-    if (!app.applicationDidFinishLaunching()) {
+    const Started started = StartProgram(app, platform, "");
+    if (started == Started::NoGraphics) return Fail("cannot start the graphics");
+    if (started == Started::NoResource) {
         engine::Platform::shutdown();
         return Fail("cannot load " + app.missingResource() + " (or its picture) from " + resources +
                     ": the install is damaged");
