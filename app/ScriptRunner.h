@@ -22,11 +22,12 @@ bool AwaitingReplies();
 // time-outs ends well before.
 inline constexpr int kHandOverFrameLimit = engine::kFramesPerSecond * 120;
 
-// One headless frame, once no reply is awaited or a quit is requested.
+// One headless frame through the frame loop, once no reply is awaited; none once a quit is requested.
 void StepHeadlessFrame();
 
-// A headless run without a script: the start-up as a window plays it, one frame per frame time on the
-// real clock and none held for replies, so the splash budget hands over whatever the servers do.
+// A headless run without a script (its platform started with realTimeFrames): the start-up as a window
+// plays it, through the frame loop on the real clock and none held for replies, so the splash budget
+// hands over whatever the servers do.
 void RunUntilHandOver();
 
 // Runs a script against the program, each command as it is read, the same way headless and in a

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
                                                        {"brickbox.data", files->getWritablePath()}});
 
     engine::PlatformOptions platform = PlatformOptionsOf(*options, clockStart);
+    platform.realTimeFrames = options->headless && options->script.empty();
     platform.iconPath = FindIcon();
     platform.title = "Brickbox (F1: keys)";  // so that a first-time player finds the key legend
     GameApplication app;

@@ -10,6 +10,7 @@ namespace engine {
 struct PlatformOptions {
     Size designSize;                  // the program's design area in points; required
     bool headless = false;            // no window, no sound device, virtual clock
+    bool realTimeFrames = false;      // headless: the frames paced on real time, as a window's are
     double clockStartSeconds = 0;     // the frame clock's wall-clock start, in seconds since the epoch
     std::string title = "Brickbox";
     std::string iconPath;             // window icon picture, optional
