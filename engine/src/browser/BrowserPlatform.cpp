@@ -114,9 +114,8 @@ private:
 }  // namespace
 
 std::unique_ptr<PlatformBackend> makeWindowPlatform() { return std::make_unique<BrowserPlatform>(false); }
-// The page's build leaves headless/ out (engine/CMakeLists.txt); a test program that links it as well
-// gets that one, and this gives way.
-__attribute__((weak)) std::unique_ptr<PlatformBackend> makeHeadlessPlatform() {
+// The page's headless backend: the page's build leaves headless/ out (engine/CMakeLists.txt).
+std::unique_ptr<PlatformBackend> makeHeadlessPlatform() {
     return std::make_unique<BrowserPlatform>(true);
 }
 
