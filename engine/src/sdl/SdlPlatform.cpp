@@ -93,8 +93,9 @@ public:
 
     bool toggleFullscreen() override {
         if (!m_window) return false;
-        const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        const Uint32 desktop = SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const bool full = (SDL_GetWindowFlags(m_window) & desktop) == desktop;
+        if (SDL_SetWindowFullscreen(m_window, full ? 0 : desktop) != 0) {
             ENGINE_LOG("Window: fullscreen: %s", SDL_GetError());
             return false;
         }
@@ -192,7 +193,8 @@ private:
                            m_backgrounded) {
                     m_backgrounded = false;
                     if (app) app->enterForeground();
-                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::notePlacement(m_window, m_windowed);
                     Director::getInstance()->invalidateAll();
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
