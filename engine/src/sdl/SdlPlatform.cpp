@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/DeferredAudioEngine.h"
+#include "base/FrameLoop.h"
 #include "base/PlatformBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
@@ -13,10 +14,9 @@
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/input/InputJournal.h"
+#include "engine/input/Touch.h"
 #include "engine/render/Graphics.h"
 #include "sdl/EventSpace.h"
-#include "base/FrameLoop.h"
 #include "sdl/OpenGlProbe.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlGamepads.h"
@@ -136,13 +136,8 @@ private:
             const Vec2 units = EventSpace::of(m_window, {}).unitsOfFraction(nx, ny);
             return design(units.x, units.y);
         };
-        constexpr int kMouseTouch = 0;
-        constexpr int kFingerBase = 1000;
-        // SDL's finger ids are 64-bit and may be anything; folded into a range above the mouse's id so
-        // that adding the base cannot overflow.
-        auto fingerTouch = [](SDL_FingerID id) {
-            return kFingerBase + static_cast<int>(static_cast<Uint64>(id) % 1000000000u);
-        };
+        constexpr int kMouseTouch = kMouseTouchId;
+        auto fingerTouch = [](SDL_FingerID id) { return fingerTouchId(static_cast<Uint64>(id)); };
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
