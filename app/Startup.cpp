@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "promo/Context.h"
-#include "promo/GameApplication.h"
+#include "app/GameApplication.h"
 
 void UseFolders(const Options& options, const std::string& resources, const std::string& dataDir) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
