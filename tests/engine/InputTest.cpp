@@ -121,10 +121,10 @@ TEST_F(VirtualPad, ButtonsAndTheStickPressAndUnpluggingLetsGo) {
     set([&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_BACK, 1); });
     set([&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_BACK, 0); });
     // The stick presses past its threshold and lets go only well back from it.
-    set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, SdlGamepads::kStickPress - 1); });
-    set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, SdlGamepads::kStickPress); });
-    set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, SdlGamepads::kStickRelease); });
-    set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, SdlGamepads::kStickRelease - 1); });
+    set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, kStickPress - 1); });
+    set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, kStickPress); });
+    set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, kStickRelease); });
+    set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, kStickRelease - 1); });
     set([&] { SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768); });
     // Held as it goes: the stick and the A button are let go.
     set([&] { SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1); });

@@ -6,24 +6,24 @@
 namespace engine {
 
 namespace {
+// The engine's table numbers the buttons as SDL does.
+static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_BACK == 4 && SDL_CONTROLLER_BUTTON_START == 6 &&
+              SDL_CONTROLLER_BUTTON_DPAD_UP == 11 && SDL_CONTROLLER_BUTTON_DPAD_DOWN == 12 &&
+              SDL_CONTROLLER_BUTTON_DPAD_LEFT == 13 && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14);
+
 KeyCode keyOfButton(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
-        case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
-        case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
-        case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::PadBack;
-        default: return KeyCode::Other;
-    }
+    for (const PadButton& b : kPadButtons)
+        if (b.sdlButton == button) return b.key;
+    return KeyCode::Other;
 }
 
-void send(EventDispatcher& events, KeyCode key, bool down) {
-    if (down)
-        events.keyPressed(key);
-    else
-        events.keyReleased(key);
+GamepadState::Send sender(EventDispatcher& events) {
+    return [&events](KeyCode key, bool down) {
+        if (down)
+            events.keyPressed(key);
+        else
+            events.keyReleased(key);
+    };
 }
 }  // namespace
 
@@ -68,45 +68,28 @@ void SdlGamepads::handle(const SDL_Event& e, EventDispatcher& events) {
             auto it = m_pads.find(e.cbutton.which);
             KeyCode key = keyOfButton(e.cbutton.button);
             if (it == m_pads.end() || key == KeyCode::Other) break;
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (down ? it->second.buttons.insert(key).second : it->second.buttons.erase(key) > 0)
-                send(events, key, down);
+            it->second.held.button(key, e.type == SDL_CONTROLLERBUTTONDOWN, sender(events));
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             auto it = m_pads.find(e.caxis.which);
             if (it == m_pads.end()) break;
-            Pad& pad = it->second;
+            GamepadState& held = it->second.held;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                stick(pad.stickX, e.caxis.value, KeyCode::PadLeft, KeyCode::PadRight, events);
+                held.stickX(e.caxis.value, sender(events));
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                stick(pad.stickY, e.caxis.value, KeyCode::PadUp, KeyCode::PadDown, events);
+                held.stickY(e.caxis.value, sender(events));
             break;
         }
         default: break;
     }
 }
 
-void SdlGamepads::stick(int& held, int value, KeyCode negative, KeyCode positive, EventDispatcher& events) {
-    // Two thresholds, so that a stick resting near one does not press and release on every tremor.
-    int now = held;
-    if (value <= -kStickPress) now = -1;
-    else if (value >= kStickPress) now = 1;
-    else if (value > -kStickRelease && value < kStickRelease) now = 0;
-    if (now == held) return;
-    if (held != 0) send(events, held < 0 ? negative : positive, false);
-    held = now;
-    if (held != 0) send(events, held < 0 ? negative : positive, true);
-}
-
 void SdlGamepads::unplug(SDL_JoystickID id, EventDispatcher& events) {
     auto it = m_pads.find(id);
     if (it == m_pads.end()) return;
-    // Whatever the pad held is let go: nothing stays pressed by a device that is gone.
     Pad& pad = it->second;
-    stick(pad.stickX, 0, KeyCode::PadLeft, KeyCode::PadRight, events);
-    stick(pad.stickY, 0, KeyCode::PadUp, KeyCode::PadDown, events);
-    for (KeyCode key : pad.buttons) send(events, key, false);
+    pad.held.releaseAll(sender(events));
     ENGINE_LOG("Gamepads: %s unplugged", SDL_GameControllerName(pad.controller));
     SDL_GameControllerClose(pad.controller);
     m_pads.erase(it);

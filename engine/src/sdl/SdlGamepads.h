@@ -3,9 +3,8 @@
 #include <SDL.h>
 
 #include <map>
-#include <set>
 
-#include "engine/input/KeyCode.h"
+#include "engine/input/Gamepad.h"
 
 namespace engine {
 
@@ -16,10 +15,6 @@ class EventDispatcher;
 // gamepad key codes.
 class SdlGamepads {
 public:
-    // How far the stick must lean to press a direction, and how far back to release it, of 32767.
-    static constexpr int kStickPress = 16000;
-    static constexpr int kStickRelease = 12000;
-
     bool start();  // false (with a log line) when the controller subsystem cannot start
     void stop();
     void handle(const SDL_Event& e, EventDispatcher& events);
@@ -27,10 +22,8 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
-        int stickX = 0, stickY = 0;  // -1, 0, +1: the direction the stick holds on each axis
-        std::set<KeyCode> buttons;   // buttons held down
+        GamepadState held;
     };
-    static void stick(int& held, int value, KeyCode negative, KeyCode positive, EventDispatcher& events);
     void unplug(SDL_JoystickID id, EventDispatcher& events);
 
     bool m_started = false;
