@@ -1,5 +1,7 @@
 // The browser version's figures for the README: what a player downloads (gzip -9, as a server would
-// send it), page load to the console's first frame, and the tab's CPU share playing and paused.
+// send it), page load to the console's first frame, the tab's CPU share playing, paused and hidden, the
+// frames and wake-ups a second paused and hidden (the page's own count, Module.brickboxFrames), and what
+// the service worker's cache holds after the first visit.
 //   node measure.mjs SITE [RUNS] [SECONDS]
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -27,6 +29,9 @@ const browser = await launch();
 const starts = [];
 const playing = [];
 const paused = [];
+const hidden = [];
+const rates = { paused: { run: [], wakes: [] }, hidden: { run: [], wakes: [] } };
+const cached = [];
 try {
   for (let i = 0; i < Number(runs); ++i) {
     const context = await browser.createBrowserContext();  // a fresh profile: nothing cached, no data
@@ -45,15 +50,34 @@ try {
       const { metrics } = await session.send('Performance.getMetrics');
       return metrics.find((m) => m.name === 'TaskDuration').value;
     };
-    const share = async () => {
-      const t0 = await busy();
-      const w0 = Date.now();
+    const counted = () => page.evaluate(() => ({ ...window.Module.brickboxFrames }));
+    // The tab's CPU share over the time measured, and the frames and wake-ups a second in it.
+    const share = async (state) => {
+      const [t0, c0, w0] = [await busy(), await counted(), Date.now()];
       await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
-      return (100 * (await busy() - t0)) / ((Date.now() - w0) / 1000);
+      const [t1, c1, w1] = [await busy(), await counted(), Date.now()];
+      const elapsed = (w1 - w0) / 1000;
+      if (state) for (const k of ['run', 'wakes']) rates[state][k].push((c1[k] - c0[k]) / elapsed);
+      return (100 * (t1 - t0)) / elapsed;
     };
     playing.push(await share());  // the block game starts at once
     await page.keyboard.press('Space');  // start pauses it
-    paused.push(await share());
+    paused.push(await share('paused'));
+    const other = await context.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden');
+    hidden.push(await share('hidden'));
+    await page.bringToFront();
+    // The service worker's cache once the first visit has filled it.
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => true));
+    cached.push(await page.evaluate(async () => {
+      let bytes = 0;
+      for (const name of await caches.keys()) {
+        const cache = await caches.open(name);
+        for (const request of await cache.keys()) bytes += (await (await cache.match(request)).arrayBuffer()).byteLength;
+      }
+      return bytes;
+    }));
     await context.close();
   }
 } finally {
@@ -63,3 +87,7 @@ try {
 console.log(`page load to the console's first frame: ${range(starts)} ms`);
 console.log(`tab CPU playing the block game: ${range(playing)} % of a core`);
 console.log(`tab CPU paused: ${range(paused)} % of a core`);
+console.log(`tab CPU hidden: ${range(hidden)} % of a core`);
+for (const state of ['paused', 'hidden'])
+  console.log(`${state}: ${range(rates[state].run)} frames a second, ${range(rates[state].wakes)} wake-ups a second`);
+console.log(`service worker's cache after the first visit: ${range(cached.map((b) => b / 1e6))} MB`);

@@ -52,6 +52,7 @@ EM_JS(void, brickbox_fetch_start,
               const at = bytes && bytes.length ? _brickbox_fetch_body(id, bytes.length) : 0;
               if (at) HEAPU8.set(bytes, at);
               _brickbox_fetch_done(id, end, status);
+              if (Module.brickboxWake) Module.brickboxWake();  // a sleeping game's frames see the reply now
           };
           const init = {
               method : post ? "POST" : "GET",
