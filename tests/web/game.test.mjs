@@ -494,3 +494,132 @@ test('F11 and the page\'s control switch the whole screen', parity, async () => 
     await browser.close();
   }
 });
+
+// A pad the page reads through a faked Gamepad API: its buttons and axes set by the test.
+const FAKE_PAD = `
+  window.fakePad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  Object.defineProperty(navigator, 'getGamepads', { configurable: true,
+    value: () => [window.fakePad.connected ? window.fakePad : null, null, null, null] });
+  window.padEvent = (name) => {
+    const e = new Event(name);
+    e.gamepad = window.fakePad;
+    window.dispatchEvent(e);
+  };
+  window.padButton = (i, down) => { window.fakePad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 }; };
+  // The key legend's lines of text: runs of rows where white text has come since the picture before.
+  window.legendLines = (before, after) => {
+    const white = (d, i) => d[i] > 240 && d[i + 1] > 240 && d[i + 2] > 240;
+    let lines = 0;
+    let inLine = false;
+    for (let y = 0; y < after.height; ++y) {
+      let text = false;
+      for (let x = 0; x < after.width && !text; ++x) {
+        const i = 4 * (y * after.width + x);
+        text = white(after.data, i) && !white(before.data, i);
+      }
+      if (text && !inLine) ++lines;
+      inLine = text;
+    }
+    return lines;
+  };`;
+
+test('a gamepad through the Gamepad API: the D-pad and the stick past and below its thresholds, and the legend', parity, async () => {
+  // The desktop's legend, every line: the page's has all but the quit key's.
+  const [plain, legend] = ['frames 1', 'key down F1\nframes 1\nkey up F1\nframes 1'].map((then, i) => {
+    const shot = path.join(scratch, `legend${i}.png`);
+    nativeRun(`wait 1000\ntap start\nframes 1\n${then}\nscreenshot ${shot}\n`);
+    return readFileSync(shot).toString('base64');
+  });
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 1300 });  // the whole console unscaled: its text stays white
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.evaluateOnNewDocument(FAKE_PAD);
+    await page.evaluateOnNewDocument(PAGE_HELPERS);
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    const until = async (done) => {
+      while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+    };
+    const seen = (line) => until(() => logged.some((l) => l.endsWith(line)));
+    const count = (line) => logged.filter((l) => l.endsWith(line)).length;
+    // Two frames more have run, so the pad has been read since whatever was set.
+    const framesLater = async () => {
+      const from = await page.evaluate(() => window.Module.brickboxFrames.run);
+      await page.waitForFunction((f) => window.Module.brickboxFrames.run >= f + 2, { timeout: GUARD_MS }, from);
+    };
+    await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+    await page.evaluate(() => window.padEvent('gamepadconnected'));
+    await seen('Gamepads: pad 0 plugged in');
+
+    // The stick presses down past kStickPress (16000 of 32767) and lets go below kStickRelease (12000).
+    const stick = async (value) => {
+      await page.evaluate((v) => { window.fakePad.axes[1] = v; }, value / 32767);
+      await framesLater();
+    };
+    for (const [value, pressed, released] of [[15999, 0, 0], [16000, 1, 0], [12000, 1, 0], [11999, 1, 1]]) {
+      await stick(value);
+      assert.deepEqual([count('dpad-down Pressed'), count('dpad-down Released')], [pressed, released], `stick at ${value}`);
+    }
+    // The D-pad held down drops the pieces at once: the board fills and the game is over.
+    await page.evaluate(() => window.padButton(13, true));
+    await until(() => logged.some((l) => /Current Scene: 0\b/.test(l)));
+    await page.evaluate(() => window.padButton(13, false));
+    await until(() => count('dpad-down Released') === 2);
+    // A held button is let go when its pad goes.
+    await page.evaluate(() => window.padButton(0, true));
+    await seen('a Pressed');
+    await page.evaluate(() => {
+      window.fakePad.connected = false;
+      window.padEvent('gamepaddisconnected');
+    });
+    await seen('a Released');
+    await seen('Gamepads: pad 0 unplugged');
+
+    // The legend has the gamepad's lines: one fewer than the desktop's (no quit key), not five.
+    const desktop = await page.evaluate(async (pngs) => legendLines(await pixelsOf(pngs[0]), await pixelsOf(pngs[1])), [plain, legend]);
+    await page.evaluate(() => { window.before = shown(); });
+    await page.keyboard.press('F1');
+    await until(() => page.evaluate(() => legendLines(window.before, shown()) > 0));
+    assert.equal(await page.evaluate(() => legendLines(window.before, shown())), desktop - 1);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('paused, the page wakes a few times a second for a batch of frames; hidden, it runs none until shown', parity, async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    while (logged.filter((l) => l.includes('Page: first frame of a scene presented')).length < 2)
+      await new Promise((r) => setTimeout(r, 20));
+    const counted = () => page.evaluate(() => ({ ...window.Module.brickboxFrames }));
+    const wokenFrom = (from, n) => page.waitForFunction((f, k) => window.Module.brickboxFrames.wakes >= f + k,
+      { timeout: GUARD_MS }, from, n);
+    await page.keyboard.press('Space');  // paused
+    let from = await counted();
+    await wokenFrom(from.wakes, 1);  // the wake-up the key itself made
+    from = await counted();
+    await wokenFrom(from.wakes, 8);
+    const paused = await counted();
+    // Each idle sleep ends in the frames it spanned (a quarter second's worth), never fewer.
+    assert.ok(paused.run - from.run >= 10 * (paused.wakes - from.wakes), JSON.stringify({ from, paused }));
+
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: GUARD_MS });
+    from = await counted();
+    await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keydown', { code: 'KeyX' })));  // wakes it
+    await wokenFrom(from.wakes, 1);
+    assert.equal((await counted()).run, from.run, 'no frame while hidden');
+    await page.bringToFront();
+    await page.waitForFunction((f) => window.Module.brickboxFrames.run > f, { timeout: GUARD_MS }, from.run);
+  } finally {
+    await browser.close();
+  }
+});

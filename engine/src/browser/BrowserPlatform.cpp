@@ -48,7 +48,8 @@ EM_JS(void, brickbox_frames_stop, (), {
 
 EM_JS(int, brickbox_page_hidden, (), { return document.hidden ? 1 : 0; });
 
-// What a wake-up did, for scripts/measure-web.sh: frames run and wake-ups, since the game began.
+// What a wake-up did, for scripts/measure-web.sh and the tests: frames run and wake-ups (a hidden tab's
+// too, which run none), since the game began.
 EM_JS(void, brickbox_frames_count, (int frames), {
     Module.brickboxFrames.run += frames;
     Module.brickboxFrames.wakes += 1;
@@ -129,6 +130,7 @@ private:
         m_timer = 0;
         if (brickbox_page_hidden()) {
             m_hidden = true;
+            brickbox_frames_count(0);
             return;  // shown again, the page wakes us
         }
         if (m_hidden) {
