@@ -13,7 +13,8 @@ const FILES = ['index.html', 'host.js', 'page.js', 'brickbox.js', 'brickbox.wasm
 const DEAD = 'http://127.0.0.1:1/';  // offline, as the desktop figures are taken
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const range = (xs) => `${median(xs).toFixed(1)} (${Math.min(...xs).toFixed(1)} .. ${Math.max(...xs).toFixed(1)})`;
+const range = (xs, digits = 1) =>
+  `${median(xs).toFixed(digits)} (${Math.min(...xs).toFixed(digits)} .. ${Math.max(...xs).toFixed(digits)})`;
 
 let total = 0;
 for (const f of FILES) {
@@ -50,14 +51,14 @@ try {
       const { metrics } = await session.send('Performance.getMetrics');
       return metrics.find((m) => m.name === 'TaskDuration').value;
     };
-    const counted = () => page.evaluate(() => ({ ...window.Module.brickboxFrames }));
+    const counted = () => page.evaluate(() => ({ ...window.Module.brickboxFrames, at: performance.now() }));
     // The tab's CPU share over the time measured, and the frames and wake-ups a second in it.
     const share = async (state) => {
       const [t0, c0, w0] = [await busy(), await counted(), Date.now()];
       await new Promise((r) => setTimeout(r, Number(seconds) * 1000));
       const [t1, c1, w1] = [await busy(), await counted(), Date.now()];
       const elapsed = (w1 - w0) / 1000;
-      if (state) for (const k of ['run', 'wakes']) rates[state][k].push((c1[k] - c0[k]) / elapsed);
+      if (state) for (const k of ['run', 'wakes']) rates[state][k].push((1000 * (c1[k] - c0[k])) / (c1.at - c0.at));
       return (100 * (t1 - t0)) / elapsed;
     };
     playing.push(await share());  // the block game starts at once
@@ -85,9 +86,9 @@ try {
   await server.close();
 }
 console.log(`page load to the console's first frame: ${range(starts)} ms`);
-console.log(`tab CPU playing the block game: ${range(playing)} % of a core`);
-console.log(`tab CPU paused: ${range(paused)} % of a core`);
-console.log(`tab CPU hidden: ${range(hidden)} % of a core`);
+console.log(`tab CPU playing the block game: ${range(playing, 2)} % of a core`);
+console.log(`tab CPU paused: ${range(paused, 2)} % of a core`);
+console.log(`tab CPU hidden: ${range(hidden, 2)} % of a core`);
 for (const state of ['paused', 'hidden'])
   console.log(`${state}: ${range(rates[state].run)} frames a second, ${range(rates[state].wakes)} wake-ups a second`);
-console.log(`service worker's cache after the first visit: ${range(cached.map((b) => b / 1e6))} MB`);
+console.log(`service worker's cache after the first visit: ${range(cached.map((b) => b / 1e6), 2)} MB`);

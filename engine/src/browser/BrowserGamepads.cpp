@@ -3,14 +3,13 @@
 #include <emscripten.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 
 namespace {
-// Pads read at once: the browser's own limit is four.
-constexpr int kMaxPads = 8;
 // What the page tells of each pad: its index, whether it has the standard mapping, its buttons held (bit
 // i: button i), and the left stick's axes as whole numbers of kStickFull.
 constexpr int kPadFields = 5;
@@ -29,10 +28,20 @@ EM_JS(void, brickbox_pads_stop, (), {
     delete Module.brickboxPads;
 });
 
-EM_JS(int, brickbox_pads_read, (int* out, int max, int full), {
+// The browser's places for pads (four in Chromium), 0 while none is connected.
+EM_JS(int, brickbox_pads_places, (), {
     const state = Module.brickboxPads;
     if (!state || !state.connected) return 0;
-    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    const places = navigator.getGamepads ? navigator.getGamepads().length : 0;
+    if (places == 0) state.connected = false;
+    return places;
+});
+
+// Each connected pad's fields into `out`, `size` a pad, at most `max` pads; how many were read. Buttons
+// past bit 30 would not fit: the standard mapping has 17, and the table reads 0 to 15.
+EM_JS(int, brickbox_pads_read, (int* out, int max, int size, int full), {
+    const state = Module.brickboxPads;
+    const pads = Array.from(navigator.getGamepads());
     const axis = (v) => Math.round(Math.max(-1, Math.min(1, Number(v) || 0)) * full);
     let n = 0;
     for (const pad of pads) {
@@ -41,7 +50,8 @@ EM_JS(int, brickbox_pads_read, (int* out, int max, int full), {
         pad.buttons.forEach((b, i) => {
             if (i < 31 && b && b.pressed) held |= 1 << i;
         });
-        HEAP32.set([ pad.index, pad.mapping === "standard" ? 1 : 0, held, axis(pad.axes[0]), axis(pad.axes[1]) ], (out >> 2) + 5 * n);  // kPadFields a pad
+        const fields = [ pad.index, pad.mapping === "standard" ? 1 : 0, held, axis(pad.axes[0]), axis(pad.axes[1]) ];
+        HEAP32.set(fields, (out >> 2) + size * n);
         ++n;
     }
     if (n == 0) state.connected = false;
@@ -71,12 +81,13 @@ void BrowserGamepads::stop() {
 }
 
 bool BrowserGamepads::poll() {
-    int fields[kMaxPads * kPadFields] = {};
-    const int count = brickbox_pads_read(fields, kMaxPads, kStickFull);
+    const int places = brickbox_pads_places();
+    std::vector<int> fields(static_cast<size_t>(places) * kPadFields);
+    const int count = places > 0 ? brickbox_pads_read(fields.data(), places, kPadFields, kStickFull) : 0;
     const GamepadState::Send send = toListeners();
     std::set<int> present;
     for (int n = 0; n < count; ++n) {
-        const int* f = fields + n * kPadFields;
+        const int* f = fields.data() + n * kPadFields;
         const int index = f[0];
         present.insert(index);
         auto [it, plugged] = m_pads.try_emplace(index);
