@@ -26,9 +26,9 @@ endforeach()
 set(BRICKBOX_ICON_PYTHON /usr/bin/python3 CACHE FILEPATH "Python with PIL, for the web app's icons")
 set(BRICKBOX_WEB_ICONS ${PROJECT_BINARY_DIR}/icon-192.png ${PROJECT_BINARY_DIR}/icon-512.png)
 add_custom_command(OUTPUT ${BRICKBOX_WEB_ICONS}
-  COMMAND ${BRICKBOX_ICON_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/icons.py ${PROJECT_SOURCE_DIR}/data/brickbox.png
+  COMMAND ${BRICKBOX_ICON_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/icons.py ${PROJECT_SOURCE_DIR}/data/icons/hicolor/256x256/apps/brickbox.png
     ${PROJECT_BINARY_DIR} 192 512
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/icons.py ${PROJECT_SOURCE_DIR}/data/brickbox.png VERBATIM)
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/icons.py ${PROJECT_SOURCE_DIR}/data/icons/hicolor/256x256/apps/brickbox.png VERBATIM)
 
 # The service worker, its build id the hash of every file it caches: a new build is a new worker.
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/worker.js

@@ -9,8 +9,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   python3 openssl xvfb xdotool clang libclang-rt-dev time x11-utils openbox
   lintian appstream desktop-file-utils"
 # The software renderer's decoders, and the browser build with its tests (compiler, the JavaScript
-# optimiser it loads, a headless browser).
-PACKAGES="$PACKAGES libstb-dev emscripten node-acorn chromium"
+# optimiser it loads, a headless browser, PIL for the web app's icons).
+PACKAGES="$PACKAGES libstb-dev emscripten node-acorn chromium python3-pil"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
