@@ -548,18 +548,48 @@ test('an installable app: manifest, icons and worker; after a first visit the ga
   }
 });
 
-test('F11 and the page\'s control switch the whole screen', parity, async () => {
+test('F11 and the page\'s menu switch the whole screen; the menu also has the keys, the selector and install', parity, async () => {
   const browser = await launch();
   try {
     const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
-    await page.waitForFunction(() => document.getElementById('brickbox-loading').hidden, { timeout: GUARD_MS });
+    while (logged.filter((l) => l.includes('Page: first frame of a scene presented')).length < 2)
+      await new Promise((r) => setTimeout(r, 20));
     await page.keyboard.press('F11');
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement, { timeout: GUARD_MS });
-    await page.click('#brickbox-fullscreen');
+    await page.keyboard.press('F11');
     await page.waitForFunction(() => document.fullscreenElement === null, { timeout: GUARD_MS });
+    // The browser offers installing (faked here: headless Chromium never does).
+    await page.evaluate(() => {
+      const offer = new Event('beforeinstallprompt', { cancelable: true });
+      offer.prompt = () => { window.installAsked = true; return Promise.resolve(); };
+      offer.userChoice = Promise.resolve({ outcome: 'dismissed' });
+      window.dispatchEvent(offer);
+    });
+    const open = async () => {
+      await page.click('#brickbox-menu');
+      await page.waitForFunction(() => document.getElementById('brickbox-sheet').open, { timeout: GUARD_MS });
+    };
+    await open();
+    const sheet = await page.$eval('#brickbox-sheet', (d) => d.innerText);
+    for (const line of ['G: game selector on / off', 'F11: full screen', 'Tap or hold']) assert.ok(sheet.includes(line), sheet);
+    assert.equal(await page.$eval('#brickbox-selector', (c) => c.checked), false);
+    await page.click('#brickbox-selector');
+    await page.waitForFunction(() => /"key":"SELECTOR","type":"[a-z]+","value":true/.test(
+      new TextDecoder().decode(window.Module.FS.readFile('/data/settings.json'))), { timeout: GUARD_MS });
+    assert.ok(logged.includes('D/brickbox: Game selector on'), logged.join('\n'));
+    await page.click('#brickbox-install');
+    assert.equal(await page.evaluate(() => window.installAsked), true);
+    assert.equal(await page.$eval('#brickbox-sheet', (d) => d.open), false);
+    await open();
+    assert.equal(await page.$eval('#brickbox-selector', (c) => c.checked), true);
+    assert.equal(await page.$eval('#brickbox-install', (b) => b.hidden), true, 'asked once');
     await page.click('#brickbox-fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: GUARD_MS });
+    assert.equal(await page.$eval('#brickbox-sheet', (d) => d.open), false);
   } finally {
     await browser.close();
   }
