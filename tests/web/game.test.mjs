@@ -172,7 +172,7 @@ for (const [name, viewport] of SCALED) {
   });
 }
 
-test('the canvas\'s backing store follows its size in device pixels at scale factors 1, 2 and 3 and after a rotation', parity, async () => {
+test('the canvas\'s backing store follows its size in device pixels at scale factors 1, 2 and 3 and after a rotation, which asks to turn back', parity, async () => {
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -195,12 +195,15 @@ test('the canvas\'s backing store follows its size in device pixels at scale fac
       await fitted();
       assert.deepEqual(await backing(), [360 * scale, 639 * scale]);
     }
+    const turnShown = () => page.$eval('#brickbox-turn', (p) => getComputedStyle(p).display !== 'none');
+    assert.equal(await turnShown(), false);
     // Turned on its side: a column of the screen's height, the picture drawn again into the new store.
     await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
     await fitted();
     const [w, h] = await backing();
     assert.equal(h, 1080);
     assert.ok(Math.abs(w - 1080 * 640 / 1136) <= 3, `${w}`);
+    assert.equal(await turnShown(), true, 'a phone on its side is told to turn upright');
   } finally {
     await browser.close();
   }
@@ -315,6 +318,23 @@ const PAGE_HELPERS = `
     return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
   };`;
 
+// Each button's box on the canvas (where its two looks differ), and its centre in the page's CSS pixels.
+const centresOnPage = (page, looks) => page.evaluate(async (looks) => {
+  const out = {};
+  for (const [name, { held, free }] of Object.entries(looks)) {
+    const [a, b] = [await pixelsOf(held), await pixelsOf(free)];
+    const box = { x0: Infinity, y0: Infinity, x1: -1, y1: -1 };
+    for (let i = 0; i < a.data.length; i += 4) {
+      if (a.data[i] === b.data[i] && a.data[i + 1] === b.data[i + 1] && a.data[i + 2] === b.data[i + 2]) continue;
+      const x = (i / 4) % a.width, y = Math.floor(i / 4 / a.width);
+      Object.assign(box, { x0: Math.min(box.x0, x), y0: Math.min(box.y0, y), x1: Math.max(box.x1, x), y1: Math.max(box.y1, y) });
+    }
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    out[name] = { box, x: r.left + ((box.x0 + box.x1) / 2) * r.width / a.width, y: r.top + ((box.y0 + box.y1) / 2) * r.height / a.height };
+  }
+  return out;
+}, looks);
+
 test('a phone\'s fingers on two buttons at once, each held until the fingers lift, cancelled or hidden', parity, async () => {
   const looks = { down: buttonLooks('down'), left: buttonLooks('left') };
   const browser = await launch();
@@ -331,23 +351,7 @@ test('a phone\'s fingers on two buttons at once, each held until the fingers lif
     await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
     await page.evaluate(PAGE_HELPERS);
     await page.keyboard.press('Space');  // paused: only the buttons change
-    // Each button's box on the canvas, and its centre in the page's CSS pixels.
-    const buttons = await page.evaluate(async (looks) => {
-      const out = {};
-      for (const [name, { held, free }] of Object.entries(looks)) {
-        const [a, b] = [await pixelsOf(held), await pixelsOf(free)];
-        const box = { x0: Infinity, y0: Infinity, x1: -1, y1: -1 };
-        for (let i = 0; i < a.data.length; i += 4) {
-          if (a.data[i] === b.data[i] && a.data[i + 1] === b.data[i + 1] && a.data[i + 2] === b.data[i + 2]) continue;
-          const x = (i / 4) % a.width, y = Math.floor(i / 4 / a.width);
-          Object.assign(box, { x0: Math.min(box.x0, x), y0: Math.min(box.y0, y), x1: Math.max(box.x1, x), y1: Math.max(box.y1, y) });
-        }
-        const canvas = document.getElementById('canvas');
-        const r = canvas.getBoundingClientRect();
-        out[name] = { box, x: r.left + ((box.x0 + box.x1) / 2) * r.width / canvas.width, y: r.top + ((box.y0 + box.y1) / 2) * r.height / canvas.height };
-      }
-      return out;
-    }, looks);
+    const buttons = await centresOnPage(page, looks);
     const looksNow = (name, how) => page.evaluate(async (look, held, free) =>
       sameIn(shown(), await pixelsOf(look), await pixelsOf(held), await pixelsOf(free)),
     looks[name][how], looks[name].held, looks[name].free);
@@ -376,6 +380,40 @@ test('a phone\'s fingers on two buttons at once, each held until the fingers lif
     await tabHidden(true);
     await tabHidden(false);
     await until(() => looksNow('left', 'free'));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('on a phone a finger 20 CSS px off a small button\'s centre presses it; a mouse there does not', parity, async () => {
+  const looks = { reset: buttonLooks('reset') };
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    while (logged.filter((l) => l.includes('Page: first frame of a scene presented')).length < 2)
+      await new Promise((r) => setTimeout(r, 20));
+    await page.evaluate(PAGE_HELPERS);
+    const { reset } = await centresOnPage(page, looks);
+    const cssPerPoint = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 640);
+    // 20 CSS px above the centre: past the picture's edge (16 design points, 9 CSS px here).
+    assert.ok(20 > ((reset.box.y1 - reset.box.y0 + 1) / 2) * cssPerPoint, JSON.stringify(reset));
+    const [x, y] = [reset.x, reset.y - 20];
+    const until = async (done) => {
+      while (!done()) await new Promise((resolve) => setTimeout(resolve, 20));
+    };
+    // Reset ends the block game the console starts with: the game-over scene.
+    const resets = () => logged.findIndex((l) => /Current Scene: 0\b/.test(l));
+    // The mouse answers only on the picture: its click there is nothing, the key after it is heard first.
+    await page.mouse.click(x, y);
+    await page.keyboard.press('KeyA');
+    await until(() => logged.some((l) => l.endsWith('A Pressed')));
+    assert.equal(resets(), -1, 'a mouse off the picture resets nothing');
+    await page.touchscreen.tap(x, y);
+    await until(() => resets() >= 0);
   } finally {
     await browser.close();
   }

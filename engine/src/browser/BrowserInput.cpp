@@ -1,4 +1,5 @@
 #include "browser/BrowserInput.h"
+#include "browser/FingerReach.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -27,6 +28,7 @@ constexpr int kFingerBase = 1000;
 constexpr int kMaxFingerId = 1000000000;
 
 bool g_backgrounded = false;
+FingerReach g_fingers;  // small buttons reached by a fingertip, not a mouse
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
@@ -70,9 +72,13 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
         if (!t.isChanged) continue;
         const int id = kFingerBase + static_cast<int>(static_cast<unsigned long>(t.identifier) % kMaxFingerId);
         const Vec2 at = designPoint(t.clientX, t.clientY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) dispatcher()->touchBegan(id, at);
-        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) dispatcher()->touchMoved(id, at);
-        if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) dispatcher()->touchEnded(id, at);
+        const float reach = designPoint(t.clientX + FingerReach::kSideCssPixels, t.clientY).x - at.x;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) dispatcher()->touchBegan(id, g_fingers.began(id, at, reach));
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) dispatcher()->touchMoved(id, g_fingers.followed(id, at));
+        if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+            dispatcher()->touchEnded(id, g_fingers.followed(id, at));
+            g_fingers.ended(id);
+        }
     }
     return EM_TRUE;  // no mouse events made up from the touches
 }
