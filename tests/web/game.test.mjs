@@ -204,6 +204,16 @@ test('the canvas\'s backing store follows its size in device pixels at scale fac
     assert.equal(h, 1080);
     assert.ok(Math.abs(w - 1080 * 640 / 1136) <= 3, `${w}`);
     assert.equal(await turnShown(), true, 'a phone on its side is told to turn upright');
+
+    // The largest backing store a canvas holds: 4096 device pixels high kept, 4100 held at 4096.
+    for (const [height, kept] of [[1024, true], [1025, false]]) {
+      await page.setViewport({ width: 600, height, deviceScaleFactor: 4 });
+      await page.waitForFunction(() => document.getElementById('canvas').height >= 4096, { timeout: GUARD_MS });
+      const [, h4] = await backing();
+      const device = await page.$eval('#canvas', (c) => Math.round(c.getBoundingClientRect().height * devicePixelRatio));
+      assert.equal(h4, 4096);
+      assert.equal(device === 4096, kept, `${device}`);
+    }
   } finally {
     await browser.close();
   }
@@ -412,6 +422,11 @@ test('on a phone a finger 20 CSS px off a small button\'s centre presses it; a m
     await page.keyboard.press('KeyA');
     await until(() => logged.some((l) => l.endsWith('A Pressed')));
     assert.equal(resets(), -1, 'a mouse off the picture resets nothing');
+    // Just past the square's edge (24 CSS px from the centre) a finger is as far off as a mouse.
+    await page.touchscreen.tap(x, reset.y - 25);
+    await page.keyboard.press('KeyD');
+    await until(() => logged.some((l) => l.endsWith('D Pressed')));
+    assert.equal(resets(), -1, 'a finger past the square resets nothing');
     await page.touchscreen.tap(x, y);
     await until(() => resets() >= 0);
   } finally {
