@@ -471,6 +471,9 @@ test('two tabs of one profile: the stale one neither lowers the other\'s best no
     // B's best, stored by its game's save at game over.
     await b.page.evaluate((best) => window.Module.FS.writeFile('/data/HighScore.json',
       JSON.stringify({ HighScore: [0, 0, 0, 0, 0, 0, best, 0, 0] })), BEST);
+    // With the selector on the console starts at it, the block game offered first: start launches it.
+    await b.page.bringToFront();
+    await b.page.keyboard.press('Space');
     await gameOver(b);
     await until(async () => (await storedFile(b.page, 'HighScore.json') || '').includes(String(BEST)));
     await until(async () => /"key":"SELECTOR","type":"[a-z]+","value":true/.test(await storedFile(b.page, 'settings.json') || ''));
