@@ -90,4 +90,6 @@ bool Platform::quitRequested() { return state().quit || g_quitSignal; }
 
 bool Platform::toggleFullscreen() { return state().backend && state().backend->toggleFullscreen(); }
 
+bool Platform::offers(PlayerControl control) { return !state().backend || state().backend->offers(control); }
+
 }  // namespace engine

@@ -16,6 +16,10 @@ struct PlatformOptions {
     std::string iconPath;             // window icon picture, optional
 };
 
+// What a player may have beyond the screen and the keys every backend reads; the key legend lists
+// these only where the platform offers them.
+enum class PlayerControl { QuitKey, Gamepads };
+
 // What the per-frame hook of a window loop answers: run the frame, hold it (no frame yet: the hook is
 // waiting, for the network say, and is asked again soon), or stop the loop.
 enum class FrameGate { Run, Hold, Stop };
@@ -42,6 +46,7 @@ public:
     static bool quitRequested();
     // Desktop fullscreen on or off; false where there is no window.
     static bool toggleFullscreen();
+    static bool offers(PlayerControl control);
 };
 
 }  // namespace engine
