@@ -15,6 +15,7 @@
 #include "engine/base/Director.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
+#include "engine/input/EventQueue.h"
 
 namespace engine {
 
@@ -71,7 +72,7 @@ private:
     // window's catch-up bound after the browser slowed its timers (a busy machine, a background tab).
     void paceFrames() {
         const FramePacer::Due due = m_pacer.due(Clock::realSeconds());
-        JournalSkip(due.dropped);
+        EventQueue::getInstance()->pushSkip(due.dropped);
         for (long i = 0; i < due.run; ++i) {
             if (!frame()) {
                 m_pacer.restart(Clock::realSeconds());  // the time held is not made up
