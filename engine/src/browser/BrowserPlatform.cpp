@@ -9,6 +9,7 @@
 #include "base/FramePacer.h"
 #include "base/PlatformBackend.h"
 #include "browser/BrowserInput.h"
+#include "browser/HeardEvents.h"
 #include "browser/BrowserAudioEngine.h"
 #include "browser/CanvasGraphics.h"
 #include "engine/audio/AudioEngine.h"
@@ -46,6 +47,7 @@ public:
         else
             AudioEngine::setInstance(std::make_unique<BrowserAudioEngine>());
         if (!m_scripted) listenToPage();
+        listHeardEventsIfAsked();
         return true;
     }
 
