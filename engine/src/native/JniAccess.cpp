@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "jni/HostAnswers.h"
-#include "jni/JniRuntime.h"
+#include "native/JniRuntime.h"
 
 namespace engine {
 
