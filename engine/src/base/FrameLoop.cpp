@@ -30,7 +30,8 @@ int RunFrameLoop(const FrameLoopSteps& s) {
         // wake-up reaches the frame instead of a second one a millisecond short; a rounding error's
         // nanosecond past a whole millisecond does not cost another one.
         const double untilMs = pacer.secondsUntilNext(s.now()) * 1000;
-        const int waitMs = s.idle() ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, untilMs - 1e-6)));
+        const bool idle = s.idle() && EventQueue::getInstance()->size() == 0;  // events waiting change things
+        const int waitMs = idle ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, untilMs - 1e-6)));
         s.wait(std::max(1, waitMs));
         const FramePacer::Due due = pacer.due(s.now());
         EventQueue::getInstance()->pushSkip(due.dropped);
