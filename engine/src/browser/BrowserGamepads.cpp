@@ -5,9 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/base/Director.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventQueue.h"
 
 namespace {
 // What the page tells of each pad: its index, whether it has the standard mapping, its buttons held (bit
@@ -61,21 +60,13 @@ EM_JS(int, brickbox_pads_read, (int* out, int max, int size, int full), {
 namespace engine {
 
 namespace {
-GamepadState::Send toListeners() {
-    return [](KeyCode key, bool down) {
-        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-        if (down)
-            events->keyPressed(key);
-        else
-            events->keyReleased(key);
-    };
-}
+void pushPadKey(KeyCode key, bool down) { EventQueue::getInstance()->pushKey(key, down); }
 }  // namespace
 
 void BrowserGamepads::listen() { brickbox_pads_listen(); }
 
 void BrowserGamepads::stop() {
-    for (auto& [index, pad] : m_pads) pad.releaseAll(toListeners());
+    for (auto& [index, pad] : m_pads) pad.releaseAll(pushPadKey);
     m_pads.clear();
     brickbox_pads_stop();
 }
@@ -84,7 +75,7 @@ bool BrowserGamepads::poll() {
     const int places = brickbox_pads_places();
     std::vector<int> fields(static_cast<size_t>(places) * kPadFields);
     const int count = places > 0 ? brickbox_pads_read(fields.data(), places, kPadFields, kStickFull) : 0;
-    const GamepadState::Send send = toListeners();
+    const GamepadState::Send send = pushPadKey;
     std::set<int> present;
     for (int n = 0; n < count; ++n) {
         const int* f = fields.data() + n * kPadFields;

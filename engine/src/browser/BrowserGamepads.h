@@ -8,7 +8,7 @@ namespace engine {
 
 // The pads the browser reads through the Gamepad API, polled once a frame while one is connected (the
 // API tells of pads coming and going, never of their buttons). Their buttons, and the left stick as a
-// second D-pad, reach the listeners as the gamepad key codes, through the engine's one pad table.
+// second D-pad, reach the event queue as the gamepad key codes, through the engine's one pad table.
 class BrowserGamepads {
 public:
     void listen();  // from now on a pad plugged in is polled

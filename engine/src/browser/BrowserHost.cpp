@@ -1,6 +1,7 @@
 // The host in the page: each call goes to web/host.js as Module.host[method](args), with the Java
 // method's name and arguments (texts as strings, null as null, int and long as numbers). The class path
-// and signature only name the Java side; the page has one host object.
+// and signature only name the Java side; the page has one host object. Its answers are heard and replayed
+// as the JVM's are.
 #include <emscripten.h>
 
 #include <rapidjson/stringbuffer.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/jni/JniAccess.h"
+#include "jni/HostAnswers.h"
 
 // Calls the host's method with the arguments given as a JSON array. Answers a text the caller frees
 // (the method's answer as a string: "" for none, "true"/"false" for a truth), or null when there is no
@@ -71,14 +73,20 @@ void JniAccess::callStaticVoid(const char*, const char* method, const char*, std
 }
 
 bool JniAccess::callStaticBool(const char*, const char* method, const char*, std::initializer_list<Arg> args) {
+    if (auto replayed = replayedHostAnswer(method)) return *replayed == "true";
     std::string answer;
-    return callHost(method, args, &answer) && answer == "true";
+    const bool yes = callHost(method, args, &answer) && answer == "true";
+    hearHostAnswer(method, yes ? "true" : "false");
+    return yes;
 }
 
 std::string JniAccess::callStaticString(const char*, const char* method, const char*,
                                         std::initializer_list<Arg> args) {
+    if (auto replayed = replayedHostAnswer(method)) return *replayed;
     std::string answer;
-    return callHost(method, args, &answer) ? answer : std::string();
+    if (!callHost(method, args, &answer)) answer.clear();
+    hearHostAnswer(method, answer);
+    return answer;
 }
 
 }  // namespace engine

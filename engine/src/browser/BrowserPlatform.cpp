@@ -11,14 +11,16 @@
 #include "base/FrameLoop.h"
 #include "base/FramePacer.h"
 #include "base/PlatformBackend.h"
+#include "browser/BrowserInput.h"
+#include "browser/HeardEvents.h"
 #include "browser/BrowserAudioEngine.h"
 #include "browser/BrowserGamepads.h"
-#include "browser/BrowserInput.h"
 #include "browser/CanvasGraphics.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
+#include "engine/input/EventQueue.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void brickbox_frames_wake(void* loop);
 
@@ -84,6 +86,7 @@ public:
         else
             AudioEngine::setInstance(std::make_unique<BrowserAudioEngine>());
         if (!m_scripted) listenToPage();
+        listHeardEventsIfAsked();
         return true;
     }
 
@@ -141,8 +144,9 @@ private:
         const long ran = paceFrames();
         brickbox_frames_count(static_cast<int>(std::max(0L, ran)));
         if (ran < 0) return;  // stopped
-        // Pads are polled each frame while one is connected: they tell of no press.
-        m_sleeping = padsConnected ? false : Director::getInstance()->isIdle();
+        // Pads are polled each frame while one is connected: they tell of no press. Events waiting in the
+        // queue change things at the next frame's drain.
+        m_sleeping = !padsConnected && Director::getInstance()->isIdle() && EventQueue::getInstance()->size() == 0;
         const double untilMs = m_pacer.secondsUntilNext(Clock::realSeconds()) * 1000;
         const int waitMs = m_sleeping ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, untilMs - 1e-6)));
         m_timer = emscripten_set_timeout(gameTick, std::max(1, waitMs), this);
@@ -153,7 +157,7 @@ private:
     // -1 once the program stops.
     long paceFrames() {
         const FramePacer::Due due = m_pacer.due(Clock::realSeconds());
-        JournalSkip(due.dropped);
+        EventQueue::getInstance()->pushSkip(due.dropped);
         for (long i = 0; i < due.run; ++i) {
             if (!frame()) {
                 if (m_stopped) return -1;

@@ -1,7 +1,7 @@
 #include "sdl/SdlGamepads.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventQueue.h"
 
 namespace engine {
 
@@ -17,14 +17,7 @@ KeyCode keyOfButton(Uint8 button) {
     return KeyCode::Other;
 }
 
-GamepadState::Send sender(EventDispatcher& events) {
-    return [&events](KeyCode key, bool down) {
-        if (down)
-            events.keyPressed(key);
-        else
-            events.keyReleased(key);
-    };
-}
+void pushPadKey(KeyCode key, bool down) { EventQueue::getInstance()->pushKey(key, down); }
 }  // namespace
 
 bool SdlGamepads::start() {
@@ -45,7 +38,7 @@ void SdlGamepads::stop() {
     m_started = false;
 }
 
-void SdlGamepads::handle(const SDL_Event& e, EventDispatcher& events) {
+void SdlGamepads::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED: {
             SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
@@ -62,13 +55,13 @@ void SdlGamepads::handle(const SDL_Event& e, EventDispatcher& events) {
             ENGINE_LOG("Gamepads: %s plugged in", SDL_GameControllerName(controller));
             break;
         }
-        case SDL_CONTROLLERDEVICEREMOVED: unplug(e.cdevice.which, events); break;
+        case SDL_CONTROLLERDEVICEREMOVED: unplug(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto it = m_pads.find(e.cbutton.which);
             KeyCode key = keyOfButton(e.cbutton.button);
             if (it == m_pads.end() || key == KeyCode::Other) break;
-            it->second.held.button(key, e.type == SDL_CONTROLLERBUTTONDOWN, sender(events));
+            it->second.held.button(key, e.type == SDL_CONTROLLERBUTTONDOWN, pushPadKey);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -76,20 +69,20 @@ void SdlGamepads::handle(const SDL_Event& e, EventDispatcher& events) {
             if (it == m_pads.end()) break;
             GamepadState& held = it->second.held;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                held.stickX(e.caxis.value, sender(events));
+                held.stickX(e.caxis.value, pushPadKey);
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                held.stickY(e.caxis.value, sender(events));
+                held.stickY(e.caxis.value, pushPadKey);
             break;
         }
         default: break;
     }
 }
 
-void SdlGamepads::unplug(SDL_JoystickID id, EventDispatcher& events) {
+void SdlGamepads::unplug(SDL_JoystickID id) {
     auto it = m_pads.find(id);
     if (it == m_pads.end()) return;
     Pad& pad = it->second;
-    pad.held.releaseAll(sender(events));
+    pad.held.releaseAll(pushPadKey);
     ENGINE_LOG("Gamepads: %s unplugged", SDL_GameControllerName(pad.controller));
     SDL_GameControllerClose(pad.controller);
     m_pads.erase(it);
