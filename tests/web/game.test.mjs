@@ -690,7 +690,7 @@ test('a gamepad through the Gamepad API: the D-pad and the stick past and below 
   const browser = await launch();
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 800, height: 1300 });  // the whole console unscaled: its text stays white
+    await page.setViewport({ width: 640, height: 1136 });  // the console's design size, unscaled: its text stays white
     const logged = [];
     page.on('console', (m) => logged.push(m.text()));
     await page.evaluateOnNewDocument(FAKE_PAD);
