@@ -45,6 +45,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "option --record needs a file name";
                 return std::nullopt;
             }
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return std::nullopt;
         } else if (a == "--host") {
             if (!value(o.host)) return std::nullopt;
             if (o.host != "jvm" && o.host != "none") {
@@ -70,6 +72,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
+    if (!o.replay.empty() && !o.script.empty()) {
+        error = "--replay and --script: one or the other";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -81,8 +87,10 @@ const char* UsageText() {
            "  --assets DIR         the folder holding resources/ (default: found next to the program)\n"
            "  --clock SECONDS      the frame clock's start, seconds since 1970 (default: headless\n"
            "                       1767225600, in a window the time of the launch)\n"
-           "  --record FILE        write the session (window or headless) as a script that replays it:\n"
-           "                       brickbox --headless --script FILE; it ends with a dump, also printed\n"
+           "  --record FILE        write the session (window or headless) as a recording that replays it\n"
+           "                       anywhere: brickbox --replay FILE; it ends with a dump, also printed\n"
+           "  --replay FILE        play the recording FILE as it was recorded; headless, the same as\n"
+           "                       --headless --script FILE; in a fresh data folder unless --data-dir\n"
            "  --host jvm|none      run the Java host in an embedded JVM, or have no host\n"
            "  --config-url URL     configuration endpoint\n"
            "  --backup-url URL     backup-link document address\n"
@@ -93,6 +101,11 @@ const char* UsageText() {
            "it comes, so a driver can read each dump before writing on. A bad line (an unknown command,\n"
            "a NUL byte, an over-long line) stops the run there with exit status 2.\n"
            "A recording adds these commands (read from a script file before the run starts):\n"
+           "  recording 1          its first line: the data folder is a fresh temporary one unless\n"
+           "                       --data-dir names one, and its option and state lines are applied\n"
+           "  option config-url|backup-url|selector VALUE   as the option (the command line wins)\n"
+           "  state setting bool|int KEY VALUE, state setting text KEY BYTES, state file PATH BYTES:\n"
+           "                       a settings row or a file of the data folder when the run began\n"
            "  clock SECONDS        the frame clock's start (--clock wins)\n"
            "  offline              no network and no Java host: replies and answers come from the script\n"
            "  host METHOD [ANSWER] the host's next answer to METHOD (%XX escapes; none: empty)\n"

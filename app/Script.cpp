@@ -125,6 +125,11 @@ std::optional<ScriptCommand> ScriptReader::next() {
             c.focused = w[3] == "ok";
             c.name = *url;
             if (!readBody(static_cast<size_t>(x), c.body)) return std::nullopt;
+        } else if (IsRecordingVerb(verb)) {
+            if (std::string why = ReadRecordingCommand(w, c); !why.empty()) return bad(why);
+            const size_t length = c.body.size();
+            c.body.clear();
+            if (!readBody(length, c.body)) return std::nullopt;
         } else if (verb == "scene" && w.size() == 2 && ToNumber(w[1], n) && n >= 0 && n <= 10 &&
                    n == static_cast<int>(n)) {
             c.kind = ScriptCommand::Kind::Scene;
@@ -171,10 +176,18 @@ bool ScriptReader::readBody(size_t length, std::vector<char>& body) {
 ScriptJournal ReadScriptJournal(std::istream& in) {
     ScriptJournal journal;
     ScriptReader reader(in);
-    while (std::optional<ScriptCommand> c = reader.next()) {
+    for (bool first = true; std::optional<ScriptCommand> c = reader.next(); first = false) {
         if (c->kind == ScriptCommand::Kind::Clock) journal.clock = c->number;
         if (c->kind == ScriptCommand::Kind::Offline) journal.offline = true;
         if (c->kind == ScriptCommand::Kind::Host) journal.hostAnswers.emplace_back(c->name, c->answer);
+        if (c->kind == ScriptCommand::Kind::Recording && first) journal.recording = true;
+        std::string why = c->kind == ScriptCommand::Kind::Recording && !first ? "a recording names itself in its first line"
+                          : IsStateCommand(*c) && !journal.recording    ? "option and state lines need a recording"
+                                                                        : AddToState(*c, journal.state);
+        if (!why.empty()) {
+            journal.error = "script line " + std::to_string(c->line) + ": " + why;
+            return journal;
+        }
     }
     journal.error = reader.error();
     return journal;

@@ -12,10 +12,13 @@
 #include <iostream>
 
 #include "BuildSettings.h"
+#include "app/DataFolderState.h"
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Paths.h"
 #include "app/QuitAwareInput.h"
+#include "app/RecordingState.h"
+#include "app/ScratchFolder.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionRecorder.h"
@@ -63,6 +66,10 @@ std::string OpenScript(const std::string& name, std::ifstream& file, int& stream
     if (!S_ISREG(st.st_mode)) return cannot + ": not a file or a pipe";
     std::ifstream whole(name, std::ios::binary);
     if (!whole) return cannot;
+    if (static_cast<uintmax_t>(st.st_size) > kMaxRecordingBytes && StartsAsRecording(whole))
+        return cannot + ": a recording of more than " + std::to_string(kMaxRecordingBytes) + " bytes";
+    whole.clear();
+    whole.seekg(0);
     journal = ReadScriptJournal(whole);
     if (!journal->error.empty()) return journal->error;
     file.open(name, std::ios::binary);
@@ -93,10 +100,14 @@ int main(int argc, char** argv) {
     std::ifstream scriptFile;
     int scriptStream = -1;
     std::optional<ScriptJournal> journal;
+    if (!options->replay.empty()) options->script = options->replay;
     if (!options->script.empty()) {
         error = OpenScript(options->script, scriptFile, scriptStream, journal);
         if (!error.empty()) return Fail(error);
     }
+    const bool recording = journal && journal->recording;
+    if (!options->replay.empty() && !recording) return Fail(options->replay + " is not a recording");
+    if (recording) TakeRecordedOptions(journal->state, *options);
     // The frame clock's start: asked for, or recorded, or a fixed one headless, or the real time once.
     const double clockStart = options->clock            ? *options->clock
                               : journal && journal->clock ? *journal->clock
@@ -121,13 +132,21 @@ int main(int argc, char** argv) {
                                                : "no resources folder in " + options->assetsDir);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({resources});
-    const std::string dataDir = options->dataDir.empty() ? DefaultDataDir() : options->dataDir;
+    // A recording replays in a folder of its own, unless asked for one: the player's is never touched.
+    std::unique_ptr<ScratchFolder> replayFolder;
+    if (recording && options->dataDir.empty() && !(replayFolder = ScratchFolder::make("brickbox-replay", error)))
+        return Fail(error);
+    const std::string dataDir = replayFolder         ? replayFolder->path()
+                                : options->dataDir.empty() ? DefaultDataDir()
+                                                           : options->dataDir;
     if (dataDir.empty()) return Fail("no home folder to keep data in (set HOME or use --data-dir DIR)");
     files->setWritablePath(dataDir);
+    if (recording && !ApplyToDataFolder(journal->state, error)) return Fail(error);
     if (!options->selector.empty())
         engine::SettingsStore::getInstance()->setBoolForKey(SettingKey::SELECTOR, options->selector == "on");
     if (!options->configUrl.empty()) Context::configUrl = options->configUrl;
     if (!options->backupUrl.empty()) Context::backupUrl = options->backupUrl;
+    if (recorder) recorder->addStartLines(StateLines(CaptureRun(options->selector)));
 
     if (!options->headless && !engine::Platform::hasDisplay())
         return Fail("no display to open a window on; run headless instead: brickbox --headless --script FILE");
