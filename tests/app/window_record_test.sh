@@ -2,7 +2,9 @@
 # A player's session in a real window under Xvfb, recorded: the selector, the block game, then a second
 # game reached through the selector, played with real keys and clicks while the sample configuration
 # service answers.
-# Its headless replay prints the same closing dump at the same frame, with no network. Then one script
+# The data folder already holds best scores, a setting changed and a kept document with its icons; the
+# recording carries them with the options, so its replay with no option but --headless, in a fresh
+# folder of its own, prints the same closing dump at the same frame, with no network. Then one script
 # runs in a window and headless, to the same dumps.
 set -e
 BIN="$1"
@@ -25,6 +27,13 @@ until_logged() {  # waits (at most 300 s, a safety net) for a line in the log
   for i in $(seq 1 3000); do grep -q "$1" "$DATA/err.txt" 2>/dev/null && return 0; sleep 0.1; done
   fail "never logged '$1'"
 }
+# The player's folder: the document and its icons kept, the sound switched off, best scores.
+printf 'wait 1000\ntap sound\nframes 2\n' >"$DATA/setup.script"
+# shellcheck disable=SC2086
+"$BIN" --headless --host none --data-dir "$DATA/window" $URLS --script "$DATA/setup.script" >/dev/null \
+  2>"$DATA/err.txt" || fail "the set-up run failed"
+ls "$DATA/window/icons/"* >/dev/null || fail "no icons kept"
+printf '{"HighScore":[11,22,33,44,55,66,77,88,99]}' >"$DATA/window/HighScore.json"
 # shellcheck disable=SC2086
 "$BIN" --host none --selector on --data-dir "$DATA/window" $URLS --record "$DATA/session.script" \
   >"$DATA/out.txt" 2>"$DATA/err.txt" &
@@ -54,13 +63,22 @@ wait $PID || fail "exit status $? after the close"
 grep -q '^scene [2-79]$' "$DATA/out.txt" || fail "the second game is not on the screen: $(grep '^scene' "$DATA/out.txt")"
 grep -q '^reply frame 200 ok ' "$DATA/session.script" || fail "no reply recorded"
 grep -q '^touch up ' "$DATA/session.script" || fail "no click recorded"
-# The replay: a fresh data folder, and the service never asked.
+for line in '^option selector on$' '^option config-url http://127.0.0.1:' '^state setting bool SOUND 0$' \
+    '^state setting text GameListAds ' '^state file HighScore.json ' '^state file icons/'; do
+  grep -q "$line" "$DATA/session.script" || fail "the recording lacks $line"
+done
+# The replay: no option but --headless, a fresh folder of its own, gone at the end, and the service never
+# asked; the default data folder untouched.
 ASKED=$(wc -l <"$DATA/server.txt")
-# shellcheck disable=SC2086
-"$BIN" --headless --selector on --data-dir "$DATA/replay" $URLS --script "$DATA/session.script" \
+mkdir "$DATA/tmp" "$DATA/home"
+TMPDIR="$DATA/tmp" XDG_DATA_HOME="$DATA/home" "$BIN" --headless --script "$DATA/session.script" \
   >"$DATA/replay.txt" 2>"$DATA/err.txt" || fail "the replay failed"
 cmp -s "$DATA/out.txt" "$DATA/replay.txt" || { diff "$DATA/out.txt" "$DATA/replay.txt"; fail "the replay differs"; }
 [ "$(wc -l <"$DATA/server.txt")" = "$ASKED" ] || fail "the replay asked the service"
+tail -n 40 "$DATA/replay.txt" | grep -q '^hiscore 0000[1-9][0-9]$' || fail "no best score in the last dump"
+tail -n 40 "$DATA/replay.txt" | grep -q '^sound 0$' || fail "the sound is not off in the last dump"
+LEFT=$(find "$DATA/tmp" "$DATA/home" -mindepth 1)
+[ -z "$LEFT" ] || fail "the replay left files behind: $LEFT"
 
 # One script, in a window and headless, from the same clock and fresh data folders (the session above
 # left the selector on in its own): the same dumps, the service's replies
