@@ -48,16 +48,8 @@ std::string DumpScreen() {
         out << "panel open " << panel->getList()->getItems().size() << " rows\n";
     else
         out << "panel closed\n";
-    out << "preview\n";
-    for (int r = 0; r < PREVIEW_SIZE; ++r) {
-        for (int c = 0; c < PREVIEW_SIZE; ++c) out << (console->IsPreviewCellShownLit(r, c) ? '#' : '.');
-        out << "\n";
-    }
-    out << "board\n";
-    for (int r = 0; r < BOARD_ROWS; ++r) {
-        for (int c = 0; c < BOARD_COLS; ++c) out << (console->IsCellShownLit(r, c) ? '#' : '.');
-        out << "\n";
-    }
+    out << "preview\n" << console->ShownPreview();
+    out << "board\n" << console->ShownBoard();
     out << "---\n";
     return out.str();
 }

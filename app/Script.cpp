@@ -105,6 +105,10 @@ std::optional<ScriptCommand> ScriptReader::next() {
         } else if (verb == "clock" && w.size() == 2 && ToNumber(w[1], n) && n >= 0 && n <= kMaxClockSeconds) {
             c.kind = ScriptCommand::Kind::Clock;
             c.number = n;
+        } else if (verb == "seed" && w.size() == 2 && ToNumber(w[1], n) && n >= 0 && n <= kMaxClockSeconds &&
+                   n == std::floor(n)) {
+            c.kind = ScriptCommand::Kind::Seed;
+            c.number = n;
         } else if (verb == "offline" && w.size() == 1) {
             c.kind = ScriptCommand::Kind::Offline;
         } else if (verb == "host" && (w.size() == 2 || w.size() == 3)) {
@@ -180,6 +184,7 @@ ScriptJournal ReadScriptJournal(std::istream& in) {
         if (c->kind == ScriptCommand::Kind::Clock) journal.clock = c->number;
         if (c->kind == ScriptCommand::Kind::Offline) journal.offline = true;
         if (c->kind == ScriptCommand::Kind::Host) journal.hostAnswers.emplace_back(c->name, c->answer);
+        if (c->kind == ScriptCommand::Kind::Seed) journal.seeds.push_back(static_cast<long>(c->number));
         if (c->kind == ScriptCommand::Kind::Recording && first) journal.recording = true;
         std::string why = c->kind == ScriptCommand::Kind::Recording && !first ? "a recording names itself in its first line"
                           : IsStateCommand(*c) && !journal.recording    ? "option and state lines need a recording"

@@ -144,7 +144,7 @@ bool ScriptRunner::journalCommand(const ScriptCommand& c) {
         return true;
     }
     if (m_journalRead) return true;  // applied before the run
-    std::cerr << "brickbox: script line " << c.line << ": clock, offline, host, recording, option and state lines need a script file\n";
+    std::cerr << "brickbox: script line " << c.line << ": clock, offline, host, seed, recording, option and state lines need a script file\n";
     return false;
 }
 
@@ -203,6 +203,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case K::Clock:
         case K::Offline:
         case K::Host:
+        case K::Seed:
         case K::Reply:
         case K::Recording:
         case K::Option:

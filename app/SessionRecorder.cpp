@@ -157,6 +157,7 @@ void SessionRecorder::record(const engine::JournalEntry& e) {
             return;
         }
         case K::Command: line(e.text); return;
+        case K::Seed: line("seed " + std::to_string(e.count)); return;
         case K::Skip: line("# " + std::to_string(e.count) + " frames dropped after a stall"); return;
         case K::Reply: {
             line(std::string("reply ") + (e.inFrame ? "frame " : "now ") + std::to_string(e.status) +

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
     if (journal && journal->offline) inputs->setOffline(true);
     if (journal)
         for (const auto& [method, answer] : journal->hostAnswers) inputs->addHostAnswer(method, answer);
+    if (journal)
+        for (long seed : journal->seeds) inputs->addSeed(seed);
     std::unique_ptr<SessionRecorder> recorder;
     if (!options->record.empty()) {
         if (RecordsOverTheScript(options->script, options->record))

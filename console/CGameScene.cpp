@@ -162,3 +162,21 @@ bool CGameScene::IsCellShownLit(int row, int col) const { return m_pBrick[row][c
 bool CGameScene::IsPreviewCellShownLit(int row, int col) const {
     return m_pSmallBrick[row][col]->getSpriteFrameName() == kLit;
 }
+
+std::string CGameScene::ShownBoard() const {
+    std::string out;
+    for (int r = 0; r < BOARD_ROWS; ++r) {
+        for (int c = 0; c < BOARD_COLS; ++c) out += IsCellShownLit(r, c) ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}
+
+std::string CGameScene::ShownPreview() const {
+    std::string out;
+    for (int r = 0; r < PREVIEW_SIZE; ++r) {
+        for (int c = 0; c < PREVIEW_SIZE; ++c) out += IsPreviewCellShownLit(r, c) ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}

@@ -1,11 +1,9 @@
 #include "console/SceneShared.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <vector>
 
-#include "engine/core/Clock.h"
+#include "engine/base/Director.h"
 
 const int32_t OPPSITE_DIRECTION[4] = {2, 3, 0, 1};
 
@@ -18,7 +16,6 @@ const uint8_t BOOM_STATE[4][4] = {
 
 namespace {
 std::map<int32_t, int32_t> mapInvalidList;
-time_t lastSeedTime = 0;
 
 std::vector<int> candidates(int a, int b, int step) {
     int lo = std::min(a, b), hi = std::max(a, b);
@@ -33,23 +30,20 @@ std::vector<int> candidates(int a, int b, int step) {
 }  // namespace
 
 int Random(int a, int b, int step) {
-    bool reseeded = false;
-    time_t t = static_cast<time_t>(engine::Clock::getInstance()->wallSeconds());
-    if (t - lastSeedTime > 0) {
-        srand48(static_cast<long>(t));
-        lastSeedTime = t;
-        reseeded = true;
-    }
+    engine::RandomSource& random = engine::Director::getInstance()->random();
+    const bool reseeded = random.reseedInNewSecond();
     std::vector<int> list = candidates(a, b, step);
     size_t n = list.size();
     if (n == 0) return std::min(a, b);  // callers guarantee a candidate; never index an empty list
     for (size_t i = 1; i < n; ++i) {
-        size_t j = static_cast<size_t>(lrand48()) % (i + 1);
+        size_t j = static_cast<size_t>(random.next()) % (i + 1);
         std::swap(list[i], list[j]);
     }
     if (reseeded) return list[0];
-    return list[static_cast<size_t>(lrand48()) % n];
+    return list[static_cast<size_t>(random.next()) % n];
 }
+
+long RandomDraw() { return engine::Director::getInstance()->random().next(); }
 
 void ClearInvalidNums() { mapInvalidList.clear(); }
 

@@ -13,7 +13,7 @@ constexpr int kPillarScore = 10;
 }  // namespace
 
 void CFlappyBirdGame::Init() {
-    StartGameFromSettings(m_pGameScene, speed, level, lives, score);
+    StartGameFromSettings(m_pGameScene, *this);
     InitData();
     // Show the fresh board now, not the last scene's until the bird's first fall.
     m_pGameScene->UpdateBricks(-1, -1, -1, -1);
@@ -39,7 +39,7 @@ void CFlappyBirdGame::Play(float elapsedMs) {
         UpdateGameState();
     } else {
         // The board keeps showing the crash while the freeze lasts.
-        if (!TimerDue(deathTimer, elapsedMs, kFreezeMs) || !TakeLife(m_pGameScene, lives)) return;
+        if (!TimerDue(deathTimer, elapsedMs, kFreezeMs) || !TakeLife(m_pGameScene, *this)) return;
         InitData();
     }
     m_pGameScene->UpdateBricks(-1, -1, -1, -1);

@@ -1,7 +1,6 @@
 #include "games/CFroggerGame.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "console/CGameScene.h"
 #include "console/CGeneralManager.h"
@@ -31,7 +30,7 @@ float RiverInterval(int speed) { return static_cast<float>(700 - 30 * speed); }
 }  // namespace
 
 void CFroggerGame::Init() {
-    StartGameFromSettings(m_pGameScene, speed, level, lives, score);
+    StartGameFromSettings(m_pGameScene, *this);
 
     for (int k = 0; k < LANE_COUNT; ++k) {
         RIVER& river = rivers[LaneRow(k)];
@@ -71,7 +70,7 @@ void CFroggerGame::Play(float elapsedMs) {
     if (gameState == STATE_CLEARED) {
         if (!TimerDue(passTimer, elapsedMs, kPassMs)) return;
         homeCount = 0;
-        AdvanceSpeedLevel(m_pGameScene, speed, level);
+        AdvanceSpeedLevel(m_pGameScene, *this);
         InitData();
         m_pGameScene->UpdateBricks(-1, -1, -1, -1);
         return;
@@ -87,7 +86,7 @@ void CFroggerGame::Play(float elapsedMs) {
     if (gameState == STATE_EXPLODING) {
         if (!SetBoom(elapsedMs)) return;
         if (boomFrame >= kBoomFrames) {
-            if (!TakeLife(m_pGameScene, lives)) return;
+            if (!TakeLife(m_pGameScene, *this)) return;
             InitData();
             m_pGameScene->UpdateSmallBricks();
         }
@@ -105,7 +104,7 @@ bool CFroggerGame::Blink(float elapsedMs) {
 bool CFroggerGame::StepRivers(float elapsedMs) {
     if (!TimerDue(riverTimer, elapsedMs, RiverInterval(speed))) return false;
 
-    int n = static_cast<int>(lrand48() % 3) + 2;
+    int n = static_cast<int>(RandomDraw() % 3) + 2;
     bool marked[LANE_COUNT] = {};
     for (int count = 0; count < n;) {
         int k = Random(0, LANE_COUNT, 1);

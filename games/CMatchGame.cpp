@@ -16,7 +16,7 @@ constexpr int kBoomLastTop = BOARD_ROWS - 4;  // an explosion never reaches belo
 }  // namespace
 
 void CMatchGame::Init() {
-    StartGameFromSettings(m_pGameScene, speed, level, lives, score);
+    StartGameFromSettings(m_pGameScene, *this);
     matchCount = 0;
     InitData();
 }
@@ -47,8 +47,7 @@ void CMatchGame::Play(float elapsedMs) {
             matchCount = 0;
             InitData();
         };
-        if (!PlayBonus(m_pGameScene, myTimer, elapsedMs, kBonus, kMatchScore, bonusCount, score, speed, level,
-                       nextLevel))
+        if (!PlayBonus(m_pGameScene, myTimer, elapsedMs, kBonus, kMatchScore, *this, nextLevel))
             return;
     }
 
@@ -58,7 +57,7 @@ void CMatchGame::Play(float elapsedMs) {
         if (gameState == STATE_PLAYING) moved = MyBricksMove(elapsedMs) || moved;
         if (!moved) return;
     } else if (gameState == STATE_EXPLODING) {
-        if (!PlayExplosion(m_pGameScene, myTimer, elapsedMs, kBoom, boomOn, boomFrame, lives, [this] { InitData(); }))
+        if (!PlayExplosion(m_pGameScene, myTimer, elapsedMs, kBoom, *this, [this] { InitData(); }))
             return;
     }
     m_pGameScene->UpdateBricks(-1, -1, -1, -1);

@@ -21,7 +21,7 @@ void PlayEffect(const char* effect) { CGeneralManager::getInstance()->PlayEffect
 }  // namespace
 
 void CPinballGame::Init() {
-    StartGameFromSettings(m_pGameScene, speed, level, lives, score);
+    StartGameFromSettings(m_pGameScene, *this);
     InitData();
 }
 
@@ -63,11 +63,10 @@ void CPinballGame::Play(float elapsedMs) {
     auto restart = [this] { InitData(); };
     if (gameState == STATE_CLEARED) {
         // The step that emptied the band is not drawn: its last brick stays up during the bonus.
-        if (!PlayBonus(m_pGameScene, stepTimer, elapsedMs, kBonus, kBrickScore, bonusCount, score, speed, level,
-                       restart))
+        if (!PlayBonus(m_pGameScene, stepTimer, elapsedMs, kBonus, kBrickScore, *this, restart))
             return;
     } else if (gameState == STATE_LOST) {
-        if (!PlayExplosion(m_pGameScene, stepTimer, elapsedMs, kBoom, boomOn, boomFrame, lives, restart)) return;
+        if (!PlayExplosion(m_pGameScene, stepTimer, elapsedMs, kBoom, *this, restart)) return;
     }
 
     m_pGameScene->UpdateBricks(-1, -1, -1, -1);

@@ -21,7 +21,7 @@ constexpr uint8_t kPlayerCar[4][3] = {{0, 1, 0}, {1, 1, 1}, {0, 1, 0}, {1, 1, 1}
 }  // namespace
 
 void CRacingGame::Init() {
-    StartGameFromSettings(m_pGameScene, speed, level, lives, score);
+    StartGameFromSettings(m_pGameScene, *this);
     InitData();
 }
 
@@ -84,9 +84,9 @@ void CRacingGame::Play(float elapsedMs) {
 
     // Both run on the road's own steps, with no timer of their own.
     auto restart = [this] { InitData(); };
-    if (gameState == STATE_CRASHED && !ExplosionTick(m_pGameScene, kTicks, boomOn, boomFrame, lives, restart)) return;
+    if (gameState == STATE_CRASHED && !ExplosionTick(m_pGameScene, kTicks, *this, restart)) return;
     if (gameState == STATE_CLEARED &&
-        !BonusTick(m_pGameScene, kTicks, kWaveScore, bonusCount, score, speed, level, restart))
+        !BonusTick(m_pGameScene, kTicks, kWaveScore, *this, restart))
         return;
 
     m_pGameScene->UpdateBricks(-1, -1, -1, -1);

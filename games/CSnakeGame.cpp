@@ -22,7 +22,7 @@ int CellNumber(const POSITION& p) { return p.row * BOARD_COLS + p.col; }
 }  // namespace
 
 void CSnakeGame::Init() {
-    StartGameFromSettings(m_pGameScene, speed, level, lives, score);
+    StartGameFromSettings(m_pGameScene, *this);
     InitData();
     // Show the fresh snake now, not the last scene's board until the apple's first blink.
     m_pGameScene->UpdateBricks(-1, -1, -1, -1);
@@ -66,10 +66,9 @@ void CSnakeGame::Play(float elapsedMs) {
     auto restart = [this] { InitData(); };
     bool changed = false;
     if (gameState == STATE_EXPLODING) {
-        changed = PlayExplosion(m_pGameScene, moveTimer, elapsedMs, kBoom, boomOn, boomFrame, lives, restart);
+        changed = PlayExplosion(m_pGameScene, moveTimer, elapsedMs, kBoom, *this, restart);
     } else if (gameState == STATE_CLEARED) {
-        changed = PlayBonus(m_pGameScene, moveTimer, elapsedMs, kBonus, kBonusScore, bonusCount, score, speed, level,
-                            restart);
+        changed = PlayBonus(m_pGameScene, moveTimer, elapsedMs, kBonus, kBonusScore, *this, restart);
     } else {
         if (TimerDue(moveTimer, elapsedMs, StepInterval())) {
             SnakeMove();

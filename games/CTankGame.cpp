@@ -37,7 +37,7 @@ bool OnBoard(POSITION p) { return p.row >= 0 && p.row < BOARD_ROWS && p.col >= 0
 }  // namespace
 
 void CTankGame::Init() {
-    StartGameFromSettings(m_pGameScene, speed, level, lives, score);
+    StartGameFromSettings(m_pGameScene, *this);
     InitData();
 }
 
@@ -88,10 +88,9 @@ void CTankGame::Play(float elapsedMs) {
 
     auto restart = [this] { InitData(); };
     if (gameState == STATE_EXPLODING) {
-        if (!PlayExplosion(m_pGameScene, stateTimer, elapsedMs, kBoom, boomOn, boomFrame, lives, restart)) return;
+        if (!PlayExplosion(m_pGameScene, stateTimer, elapsedMs, kBoom, *this, restart)) return;
     } else if (gameState == STATE_CLEARED) {
-        if (!PlayBonus(m_pGameScene, stateTimer, elapsedMs, kBonus, kBonusScore, bonusCount, score, speed, level,
-                       restart))
+        if (!PlayBonus(m_pGameScene, stateTimer, elapsedMs, kBonus, kBonusScore, *this, restart))
             return;
     } else if (gameState == STATE_PLAYING) {
         bool bulletsMoved = BulletMove(elapsedMs);

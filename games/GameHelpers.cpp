@@ -26,25 +26,25 @@ int32_t StoredNumber(const char* key, int32_t fallback, int32_t lowest, int32_t 
 
 const POSITION DIRECTION_STEP[4] = {POSITION(0, 1), POSITION(1, 0), POSITION(0, -1), POSITION(-1, 0)};
 
-void StartGameFromSettings(CGameScene* console, int32_t& speed, int32_t& level, int32_t& lives, int32_t& score) {
-    speed = StoredNumber(SettingKey::SPEED, 0, 0, kTopSpeed);
-    level = StoredNumber(SettingKey::LEVEL, 0, 0, kTopLevel);
-    lives = StoredNumber(SettingKey::LIFE, kMostLives, 0, kMostLives);
-    score = 0;
+void StartGameFromSettings(CGameScene* console, RoundState& round) {
+    round.speed = StoredNumber(SettingKey::SPEED, 0, 0, kTopSpeed);
+    round.level = StoredNumber(SettingKey::LEVEL, 0, 0, kTopLevel);
+    round.lives = StoredNumber(SettingKey::LIFE, kMostLives, 0, kMostLives);
+    round.score = 0;
     console->UpdateScore(0, false);
-    console->UpdateLevel(level);
+    console->UpdateLevel(round.level);
     console->UpdateSmallBricks();
 }
 
 int LivesPreviewState(int lives, int row, int col) { return row == 0 && col < lives ? 1 : 0; }
 
-void AdvanceSpeedLevel(CGameScene* console, int32_t& speed, int32_t& level) {
-    if (++speed > kTopSpeed) {
-        speed = 0;
-        if (++level > kTopLevel) level = 0;
+void AdvanceSpeedLevel(CGameScene* console, RoundState& round) {
+    if (++round.speed > kTopSpeed) {
+        round.speed = 0;
+        if (++round.level > kTopLevel) round.level = 0;
     }
-    console->UpdateLevel(level);
-    console->UpdateSpeed(speed);
+    console->UpdateLevel(round.level);
+    console->UpdateSpeed(round.speed);
 }
 
 bool InBoomWindow(int top, int left, int row, int col) {
@@ -62,47 +62,44 @@ bool TimerDue(float& timer, float elapsedMs, float intervalMs) {
     return true;
 }
 
-bool ExplosionTick(CGameScene* console, int32_t ticks, bool& boomOn, int32_t& boomFrame, int32_t& lives,
-                   const std::function<void()>& restart) {
-    if (boomFrame < ticks) {
-        boomOn = !boomOn;
-        ++boomFrame;
+bool ExplosionTick(CGameScene* console, int32_t ticks, PhaseState& round, const std::function<void()>& restart) {
+    if (round.boomFrame < ticks) {
+        round.boomOn = !round.boomOn;
+        ++round.boomFrame;
         return true;
     }
-    if (!TakeLife(console, lives)) return false;
+    if (!TakeLife(console, round)) return false;
     restart();
     return true;
 }
 
-bool PlayExplosion(CGameScene* console, float& timer, float elapsedMs, PhaseTiming timing, bool& boomOn,
-                   int32_t& boomFrame, int32_t& lives, const std::function<void()>& restart) {
-    return TimerDue(timer, elapsedMs, timing.intervalMs) &&
-           ExplosionTick(console, timing.ticks, boomOn, boomFrame, lives, restart);
+bool PlayExplosion(CGameScene* console, float& timer, float elapsedMs, PhaseTiming timing, PhaseState& round,
+                   const std::function<void()>& restart) {
+    return TimerDue(timer, elapsedMs, timing.intervalMs) && ExplosionTick(console, timing.ticks, round, restart);
 }
 
-bool BonusTick(CGameScene* console, int32_t ticks, int points, int32_t& bonusCount, int32_t& score, int32_t& speed,
-               int32_t& level, const std::function<void()>& nextLevel) {
-    if (bonusCount < ticks) {
-        ++bonusCount;
-        score += points;
-        console->UpdateScore(score, true);
+bool BonusTick(CGameScene* console, int32_t ticks, int points, PhaseState& round,
+               const std::function<void()>& nextLevel) {
+    if (round.bonusCount < ticks) {
+        ++round.bonusCount;
+        round.score += points;
+        console->UpdateScore(round.score, true);
         return false;
     }
-    AdvanceSpeedLevel(console, speed, level);
+    AdvanceSpeedLevel(console, round);
     nextLevel();
     return true;
 }
 
-bool PlayBonus(CGameScene* console, float& timer, float elapsedMs, PhaseTiming timing, int points, int32_t& bonusCount,
-               int32_t& score, int32_t& speed, int32_t& level, const std::function<void()>& nextLevel) {
-    return TimerDue(timer, elapsedMs, timing.intervalMs) &&
-           BonusTick(console, timing.ticks, points, bonusCount, score, speed, level, nextLevel);
+bool PlayBonus(CGameScene* console, float& timer, float elapsedMs, PhaseTiming timing, int points, PhaseState& round,
+               const std::function<void()>& nextLevel) {
+    return TimerDue(timer, elapsedMs, timing.intervalMs) && BonusTick(console, timing.ticks, points, round, nextLevel);
 }
 
-bool TakeLife(CGameScene* console, int32_t& lives) {
-    --lives;
+bool TakeLife(CGameScene* console, RoundState& round) {
+    --round.lives;
     console->UpdateSmallBricks();
-    if (lives > 0) return true;
+    if (round.lives > 0) return true;
     console->RunScene(SCENE_GAMEOVER);
     return false;
 }

@@ -144,6 +144,31 @@ TEST(RecordReplay, RepliesAndHostAnswersComeFromTheRecording) {
     EXPECT_EQ(replayed.err.find("host: "), std::string::npos) << replayed.err;
 }
 
+// The block game's pieces come from the seeds the recording names, whatever clock the replay starts
+// at; without them, that clock's seconds give other pieces.
+TEST(RecordReplay, TheRandomSeedsComeFromTheRecording) {
+    const std::string script = "wait 1000\nscene 8\nwait 250\ndump\nwait 1000\nkey down S\nframes 40\nkey up S\ndump\n";
+    const std::string recording = ScratchDir() + "session.script";
+    ProgramRun recorded =
+        RunBrickbox(With(Headless(ScratchDir()), {"--clock", "1767225600", "--record", recording}), script);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string journal = Slurp(recording);
+    ASSERT_NE(journal.find("\nseed 1767225601\n"), std::string::npos) << journal;
+
+    const std::vector<std::string> later = With(Headless(ScratchDir()), {"--clock", "1767229200"});
+    ProgramRun replayed = RunBrickbox(later, journal);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    ExpectSameDumps(replayed.out, recorded.out);
+
+    std::string unseeded;
+    std::istringstream lines(journal);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("seed ", 0) != 0) unseeded += line + "\n";
+    ProgramRun other = RunBrickbox(later, unseeded);
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(Dumps(other.out), Dumps(recorded.out));
+}
+
 // A recorded reply that never comes leaves its request in flight, as a stalled server would: the replay
 // still ends, and never asks the network.
 TEST(RecordReplay, AMissingReplyLeavesTheRequestInFlight) {

@@ -74,6 +74,9 @@ TEST(ScriptReader, AJournalsLinesAreBoundedAndCheckedLikeAnyOther) {
     const Case cases[] = {
         {"clock 0\nclock 1e11\noffline\nhost getPackage\nhost getPackage a%20b%25\n", 5, ""},
         {"clock 100000000001\n", 0, "script line 1: not a command: clock 100000000001"},
+        {"seed 0\nseed 1e11\n", 2, ""},
+        {"seed 100000000001\n", 0, "script line 1: not a command: seed 100000000001"},
+        {"seed 1.5\n", 0, "script line 1: not a command: seed 1.5"},
         {"host m %2\n", 0, "script line 1: a bad %XX in the answer: host m %2"},
         {"touch cancel 1 2 2147483647\ntouch down 1 2 0\n", 2, ""},
         {"touch up 1 2 2147483648\n", 0, "script line 1: not a command: touch up 1 2 2147483648"},

@@ -8,7 +8,7 @@
 
 #include "engine/render/Letterbox.h"
 #include "sdl/EventSpace.h"
-#include "sdl/SdlGraphics.h"
+#include "sdl/SdlCanvasWindow.h"
 
 using namespace engine;
 
@@ -97,17 +97,17 @@ TEST(Letterbox, EventsOnADenseDisplayLandWhereTheyAreDrawn) {
     }
 }
 
-// The software canvas shown in a real SDL window (the dummy video driver keeps its pixels in memory).
+// The engine's canvas shown in a real SDL window (the dummy video driver keeps its pixels in memory).
 struct WindowCanvas : ::testing::Test {
     SDL_Window* window = nullptr;
-    std::unique_ptr<SdlGraphics> g;
+    std::unique_ptr<SdlCanvasWindow> g;
 
     void open(int w, int h) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window = SDL_CreateWindow("test", 0, 0, w, h, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        g = SdlGraphics::createForWindow(window, kDesign, true);
+        g = SdlCanvasWindow::create(window, kDesign);
         ASSERT_NE(g, nullptr);
     }
     void TearDown() override {

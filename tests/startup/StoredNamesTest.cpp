@@ -78,10 +78,6 @@ CGeneralManager* FreshManager() {
     return CGeneralManager::getInstance();
 }
 
-struct GameStart {
-    int32_t speed = -1, level = -1, lives = -1, score = -1;
-};
-
 // The colour choice the more-games panel shows, by the panel's colour.
 std::string PanelChoice() {
     Context* context = Context::getInstance();
@@ -108,10 +104,10 @@ struct StoredNames : ::testing::Test {
     ConsoleHarness h{1767225600, true, &PanelOpener::shared()};  // 2026-01-01 00:00:00 UTC
     SettingsFile file{engine::SettingsStore::getInstance()->path()};
 
-    GameStart started() {
-        GameStart g;
-        StartGameFromSettings(h.console(), g.speed, g.level, g.lives, g.score);
-        return g;
+    RoundState started() {
+        RoundState round{-1, -1, -1, -1};
+        StartGameFromSettings(h.console(), round);
+        return round;
     }
 };
 

@@ -49,22 +49,8 @@ void ConsoleHarness::tap(int button) {
     release(button);
 }
 
-std::string ConsoleHarness::board() const {
-    std::string out;
-    for (int r = 0; r < BOARD_ROWS; ++r) {
-        for (int c = 0; c < BOARD_COLS; ++c) out += m_console->IsCellShownLit(r, c) ? '#' : '.';
-        out += '\n';
-    }
-    return out;
-}
+std::string ConsoleHarness::board() const { return m_console->ShownBoard(); }
 
-std::string ConsoleHarness::preview() const {
-    std::string out;
-    for (int r = 0; r < PREVIEW_SIZE; ++r) {
-        for (int c = 0; c < PREVIEW_SIZE; ++c) out += m_console->IsPreviewCellShownLit(r, c) ? '#' : '.';
-        out += '\n';
-    }
-    return out;
-}
+std::string ConsoleHarness::preview() const { return m_console->ShownPreview(); }
 
 bool ConsoleHarness::lit(int row, int col) const { return m_console->IsCellShownLit(row, col); }

@@ -16,12 +16,12 @@ struct ScriptCommand {
     enum class Kind {
         Wait, Frames, KeyDown, KeyUp, Press, Release, Tap, TouchDown, TouchMove, TouchUp, TouchCancel,
         Scene, Background, Foreground, Focus, Dump, Screenshot, Quit,
-        Clock, Offline, Host, Reply,  // a recording's journal
+        Clock, Offline, Host, Reply, Seed,  // a recording's journal
         Recording, Option, StateSetting, StateFile  // its state section (app/RecordingState.h)
     };
     Kind kind = Kind::Quit;
     int line = 0;
-    double number = 0;     // ms, frames, scene id, clock seconds, reply status
+    double number = 0;     // ms, frames, scene id, clock seconds, reply status, seed
     float x = 0, y = 0;    // touch position in design points
     std::string name;      // key, control or file name; host method; reply address; option; setting key
     engine::KeyCode key = engine::KeyCode::Unknown;  // key or gamepad button (KeyDown, KeyUp)
@@ -69,6 +69,7 @@ struct ScriptJournal {
     std::optional<double> clock;
     bool offline = false;
     std::vector<std::pair<std::string, std::string>> hostAnswers;  // method, answer
+    std::vector<long> seeds;
     bool recording = false;  // its first command is `recording`: it carries its options and state
     RecordingState state;
 };

@@ -71,6 +71,9 @@ public:
     // Read back from the drawn sprites, for dumps and tests.
     bool IsCellShownLit(int row, int col) const;
     bool IsPreviewCellShownLit(int row, int col) const;
+    // The board's rows (the preview's) as dumps print them: '#' lit, '.' dark, a line each.
+    std::string ShownBoard() const;
+    std::string ShownPreview() const;
     // Centre of an on-screen control in design points (scripts press controls there); false if none.
     bool GetControlCentre(int id, engine::Vec2& centre) const;
     std::string ReadOut(const char* which) const;  // "score", "hiscore", "speed", "level": the digits shown

@@ -32,8 +32,11 @@ extern const int32_t OPPSITE_DIRECTION[4];
 extern const uint8_t BOOM_STATE[4][4];
 
 // A random admissible number of lo, lo + step, ... below hi (lo = min(a, b), hi = max(a, b)).
-// Reseeds from the engine's wall clock at most once a second. At least one candidate must exist.
+// Reseeds the run's generator from the engine's wall clock at most once a second. At least one
+// candidate must exist.
 int Random(int a, int b, int step);
+// The run's generator's next number, 0 .. 2^31 - 1, without reseeding.
+long RandomDraw();
 void ClearInvalidNums();
 void AddInvalidNum(int n);
 // Whether Random(a, b, step) has a candidate left; for callers that may have excluded everything.

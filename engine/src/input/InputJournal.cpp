@@ -32,4 +32,11 @@ std::optional<std::string> InputJournal::takeHostAnswer(const std::string& metho
     return answer;
 }
 
+std::optional<long> InputJournal::takeSeed() {
+    if (m_seeds.empty()) return std::nullopt;
+    const long seed = m_seeds.front();
+    m_seeds.pop_front();
+    return seed;
+}
+
 }  // namespace engine

@@ -6,7 +6,7 @@ struct SDL_Renderer;
 namespace engine {
 
 // Whether OpenGL here is only a software rasteriser (Mesa's llvmpipe and the like). For a board that
-// redraws a few cells a second, SDL's own software renderer is then far lighter: loading that stack
+// redraws a few cells a second, the engine's own canvas is then far lighter: loading that stack
 // alone costs some 90 MB and tens of milliseconds.
 class OpenGlProbe {
 public:

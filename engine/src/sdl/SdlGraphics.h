@@ -5,25 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/CanvasScaler.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// Graphics on SDL_Renderer: into a window, or into a software canvas of design size, off-screen or
-// copied onto a window.
+// Graphics on SDL's accelerated renderer, straight into a window.
 class SdlGraphics : public Graphics {
 public:
-    static std::unique_ptr<SdlGraphics> createOffscreen(const Size& designSize);
-    static std::unique_ptr<SdlGraphics> createForWindow(SDL_Window* window, const Size& designSize,
-                                                         bool preferSoftware);
+    // Null, with one line logged, where no accelerated renderer can be made or OpenGL is only a
+    // software rasteriser.
+    static std::unique_ptr<SdlGraphics> createForWindow(SDL_Window* window, const Size& designSize);
     ~SdlGraphics() override;
 
     std::shared_ptr<Texture> createTexture(const std::vector<unsigned char>& encodedImage) override;
@@ -31,7 +28,7 @@ public:
                                         const std::string& text, float maxWidth, Size& size) override;
     void setDesignSize(const Size& size) override { m_design = size; }
     Size designSize() const override { return m_design; }
-    bool keepsPixels() const override { return m_surface != nullptr; }
+    bool keepsPixels() const override { return false; }
     Rect beginFrame(const Rect& damage) override { return beginRegion(damage); }
     Rect beginRegion(const Rect& damage) override;
     void fillRect(const Rect& rect, Color4B color) override;
@@ -44,7 +41,7 @@ public:
     Vec2 windowToDesign(float px, float py) const override;
     unsigned frameCount() const override { return m_frames; }
 
-    uint32_t readPixel(int x, int y) const override;
+    uint32_t readPixel(int, int) const override { return 0; }  // the window's pixels are not read back
 
     const char* rendererName() const;
 
@@ -53,21 +50,14 @@ private:
     struct PixelRect {
         float x, y, w, h;
     };
-    bool makeCanvas(const Size& designSize);
     Letterbox outputBox() const;  // where the design area sits on the renderer's output
     PixelRect toPixels(const Rect& r) const;
     SDL_Rect pixelsCovering(const Rect& r) const;
     void applyClip();
-    void presentCanvas();  // the canvas pixels this frame changed, onto the window
     TTF_Font* font(const std::string& path, int size);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    SDL_Surface* m_surface = nullptr;  // the software canvas (off-screen, or shown in the window)
-    std::vector<SDL_Rect> m_changed;   // canvas pixels redrawn this frame, for the window
-    CanvasScaler m_scaler;             // the canvas onto the window's letterboxed picture
-    std::vector<uint32_t> m_row;       // presentCanvas's scratch: one window row in the canvas's format
-    int m_shownWidth = 0, m_shownHeight = 0;  // the window surface last presented to
     Size m_design;
     std::vector<Rect> m_clips;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;

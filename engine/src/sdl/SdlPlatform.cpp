@@ -17,11 +17,10 @@
 #include "engine/render/Graphics.h"
 #include "sdl/EventSpace.h"
 #include "sdl/FrameLoop.h"
-#include "sdl/OpenGlProbe.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlGamepads.h"
-#include "sdl/SdlGraphics.h"
 #include "sdl/SdlWindow.h"
+#include "sdl/WindowGraphics.h"
 
 namespace engine {
 
@@ -187,10 +186,8 @@ public:
         s.window = openWindow(o);
         if (!s.window) return false;
         SDL_SetEventFilter(takeCloseUnqueued, nullptr);
-        const bool software = OpenGlProbe::onlySoftware(s.window);
-        auto g = SdlGraphics::createForWindow(s.window, director->getVisibleSize(), software);
+        auto g = CreateWindowGraphics(s.window, director->getVisibleSize());
         if (!g) return false;
-        ENGINE_LOG("Renderer: %s", g->rendererName());
         director->setGraphics(std::move(g));
         auto audio = SdlAudioEngine::deferred();
         s.audio = audio.get();

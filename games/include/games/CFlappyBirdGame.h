@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "console/CSceneBase.h"
+#include "games/GameHelpers.h"
 
 // The flapping bird: one lit cell in column 4 that falls faster and faster and rises a row per flap,
 // through the gaps of full-height pillars marching in from the right.
-class CFlappyBirdGame : public CSceneBase {
+class CFlappyBirdGame : public CSceneBase, protected RoundState {
 public:
     // One pillar slot; a `topHeight` of 0 marks the slot free.
     struct PILLAR {
@@ -42,10 +43,6 @@ protected:
     bool IsPillarRow(const PILLAR& pillar, int row) const;
     float StartFallInterval() const { return static_cast<float>(700 - 3 * speed); }
 
-    int32_t lives = 0;
-    int32_t speed = 0;
-    int32_t level = 0;
-    int32_t score = 0;
     int32_t birdRow = 9;
     float pillarTimer = 0;
     float birdTimer = 0;

@@ -4,11 +4,12 @@
 #include <map>
 
 #include "console/CSceneBase.h"
+#include "games/GameHelpers.h"
 #include "console/SceneShared.h"
 
 // The road-and-river crossing: a blinking frog jumps from the bottom row to the home row across
 // five lanes of sliding obstacles; five frogs home clear the level.
-class CFroggerGame : public CSceneBase {
+class CFroggerGame : public CSceneBase, protected RoundState {
 public:
     // One lane: a ring of 20 cells of which ten, from `offset` on, are shown.
     struct RIVER {
@@ -50,10 +51,6 @@ protected:
 
     std::map<int32_t, RIVER> rivers;
     uint8_t board[BOARD_ROWS][BOARD_COLS] = {};
-    int32_t lives = 0;
-    int32_t speed = 0;
-    int32_t level = 0;
-    int32_t score = 0;
     int32_t frogRow = START_ROW;
     int32_t frogCol = 4;
     float blinkTimer = 0;

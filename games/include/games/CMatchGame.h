@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "console/CSceneBase.h"
+#include "games/GameHelpers.h"
 #include "console/SceneShared.h"
 
 // The match game: three target bricks sink towards the player's three; the player turns each of his
 // bricks to the figure of the target above it and may fire his row up to meet them sooner.
-class CMatchGame : public CSceneBase {
+class CMatchGame : public CSceneBase, protected PhaseState {
 public:
     using CSceneBase::CSceneBase;
 
@@ -58,10 +59,6 @@ protected:
     // The figure's cell of a row of bricks with upper row `top`; dark outside the bricks' columns.
     static int BrickRowCell(const int32_t (&types)[BRICKS], int top, int row, int col);
 
-    int32_t speed = 0;
-    int32_t level = 0;
-    int32_t lives = 0;
-    int32_t score = 0;
     int32_t matchCount = 0;
     int32_t destTypes[BRICKS] = {};
     int32_t myTypes[BRICKS] = {};
@@ -71,8 +68,5 @@ protected:
     float destTimer = 0;
     float myTimer = 0;
     int32_t gameState = STATE_PLAYING;
-    bool boomOn = true;
-    int32_t boomFrame = 0;
-    int32_t bonusCount = 0;
     bool fired = false;
 };

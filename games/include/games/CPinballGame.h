@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "console/CSceneBase.h"
+#include "games/GameHelpers.h"
 #include "console/SceneShared.h"
 
 // Ball and paddle: a mirror-symmetric band of bricks hangs over a four-cell paddle on the bottom row;
 // the ball flies diagonally and knocks out every brick it strikes.
-class CPinballGame : public CSceneBase {
+class CPinballGame : public CSceneBase, protected PhaseState {
 public:
     using CSceneBase::CSceneBase;
 
@@ -51,10 +52,6 @@ protected:
     bool HitBrick(int row, int col, int points);
     void MoveBall(const POSITION& to);
 
-    int32_t speed = 0;
-    int32_t level = 0;
-    int32_t lives = 0;
-    int32_t score = 0;
     uint8_t board[BOARD_ROWS][BOARD_COLS] = {};
     POSITION ball;
     POSITION ballDir;
@@ -65,7 +62,4 @@ protected:
     bool leftHeld = false;
     bool rightHeld = false;
     bool fireHeld = false;
-    bool boomOn = true;
-    int32_t boomFrame = 0;
-    int32_t bonusCount = 0;
 };

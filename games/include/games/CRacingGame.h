@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "console/CSceneBase.h"
+#include "games/GameHelpers.h"
 #include "console/SceneShared.h"
 
 // The racing game: the road scrolls down between striped edges, the player's car switches between
 // three lanes at the bottom, and waves of one or two cars come down from the top.
-class CRacingGame : public CSceneBase {
+class CRacingGame : public CSceneBase, protected PhaseState {
 public:
     using CSceneBase::CSceneBase;
 
@@ -38,20 +39,13 @@ protected:
     static int MiddleCol(int laneIndex) { return 3 * laneIndex + 2; }
 
     int32_t lane = 0;
-    int32_t speed = 0;
-    int32_t level = 0;
     uint8_t board[BOARD_ROWS][BOARD_COLS] = {};
-    int32_t lives = 0;
     int32_t stripePhase = 3;
     int32_t wavesPassed = 0;
     bool firstStep = true;
     int32_t stepTimer = 0;
     bool fireHeld = false;
     int32_t gameState = STATE_PLAYING;
-    bool boomOn = true;
-    int32_t boomFrame = 0;
-    int32_t score = 0;
     int32_t waveRows = -1;
     int32_t prevWaveRows = -1;
-    int32_t bonusCount = 0;
 };

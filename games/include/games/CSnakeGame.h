@@ -4,12 +4,13 @@
 #include <map>
 
 #include "console/CSceneBase.h"
+#include "games/GameHelpers.h"
 #include "console/SceneShared.h"
 
 // The snake: it crawls one cell per step, turns with the direction buttons, runs fast while fire is
 // held and grows by one cell on each apple. A crash into the edge or the body explodes and costs a
 // life; a snake that fills the whole board wins the level.
-class CSnakeGame : public CSceneBase {
+class CSnakeGame : public CSceneBase, protected PhaseState {
 public:
     using CSceneBase::CSceneBase;
 
@@ -41,16 +42,9 @@ protected:
     std::map<int32_t, POSITION> body;  // 0 is the head
     DIRECTION heading = DIR_RIGHT;
     POSITION applePos;
-    int32_t speed = 0;
-    int32_t level = 0;
-    int32_t lives = 0;
-    int32_t score = 0;
     float moveTimer = 0;
     bool blinkOn = false;
     float blinkTimer = 0;
     int32_t gameState = STATE_PLAYING;
-    bool boomOn = true;
-    int32_t boomFrame = 0;
     bool fireHeld = false;
-    int32_t bonusCount = 0;
 };

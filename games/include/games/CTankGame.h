@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "console/CSceneBase.h"
+#include "games/GameHelpers.h"
 #include "console/SceneShared.h"
 
 // The tank battle: the player's tank fights 30 enemies a level, at most four at once, entering at
 // the corners; then it drives to the bottom centre and faces a boss that slides along the top and
 // falls after speed + 15 hits on its tip. Movement and the level flow are in CTankGame.cpp, the
 // shots and hits in CTankGameShots.cpp.
-class CTankGame : public CSceneBase {
+class CTankGame : public CSceneBase, protected PhaseState {
 public:
     struct TANK_DATA {
         POSITION m_pos;  // centre of the 3 x 3 box; the boss: its tip
@@ -100,19 +101,12 @@ protected:
     BULLET_DATA bullets[BULLET_SLOTS];
     TANK_DATA selfTank;
     bool dirHeld[4] = {};
-    int32_t speed = 0;
-    int32_t level = 0;
-    int32_t lives = 0;
-    int32_t score = 0;
     float tankMoveTimer = 0;
     float createTimer = 0;
     float selfMoveTimer = 0;
     float stateTimer = 0;
     bool cornerUsed[4] = {};
     int32_t gameState = STATE_PLAYING;
-    bool boomOn = true;
-    int32_t boomFrame = 0;
-    int32_t bonusCount = 0;
     bool fireHeld = false;
     int32_t tankCount = 0;
     TANK_DATA bossTank;

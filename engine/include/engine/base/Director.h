@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/RandomSource.h"
 #include "engine/core/FrameRate.h"
 #include "engine/core/Geometry.h"
 
@@ -58,6 +59,8 @@ public:
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
+    // The run's random numbers: a fresh director starts them unseeded.
+    RandomSource& random() { return m_random; }
 
 private:
     Director();
@@ -74,6 +77,7 @@ private:
     bool m_animating = true;
     unsigned long m_frames = 0;
     std::vector<Rect> m_damage;
+    RandomSource m_random;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 // One input as it entered the engine, stamped with the frames that had run before it.
 struct JournalEntry {
-    enum class Kind { Key, Touch, Focus, Background, Foreground, Reply, HostAnswer, Command, Skip };
+    enum class Kind { Key, Touch, Focus, Background, Foreground, Reply, HostAnswer, Command, Skip, Seed };
     enum class Phase { Began, Moved, Ended, Cancelled };
 
     Kind kind = Kind::Command;
@@ -29,7 +29,7 @@ struct JournalEntry {
     bool succeeded = false;
     long status = 0;       // reply: the HTTP status, 0 for none
     std::vector<char> body;
-    long count = 0;        // skip: frames dropped
+    long count = 0;        // skip: frames dropped; seed: the random numbers' seed
 };
 
 // Receives every entry as it happens, and each frame's end (the moment to flush what it holds).
@@ -61,6 +61,9 @@ public:
     void addHostAnswer(const std::string& method, const std::string& answer);
     // The next recorded answer of `method`, in order; nullopt when the journal holds no more.
     std::optional<std::string> takeHostAnswer(const std::string& method);
+    // A replay's random seeds, in the order the recorded run took them.
+    void addSeed(long seed) { m_seeds.push_back(seed); }
+    std::optional<long> takeSeed();
 
 private:
     InputJournal() = default;
@@ -70,6 +73,7 @@ private:
     bool m_inFrame = false;
     bool m_offline = false;
     std::map<std::string, std::deque<std::string>> m_hostAnswers;
+    std::deque<long> m_seeds;
 };
 
 }  // namespace engine

@@ -40,14 +40,16 @@ public:
     // The canvas at design size: itself when the sizes agree, else each design pixel's nearest.
     RgbaImage atDesignSize() const;
 
-private:
     struct Box {  // canvas pixels [x0, x1) x [y0, y1), rows from the top
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
         Box intersection(const Box& o) const;
     };
+    // Every pixel the rectangle touches, within the canvas: what a region begun there may change.
+    Box covering(const Rect& r) const;
+
+private:
     explicit SoftwareGraphics(RgbaImage canvas);
-    Box covering(const Rect& r) const;   // every pixel the rectangle touches, within the canvas
     Box placed(const Rect& r) const;     // where a fill or a picture goes, unclipped
     void applyClip();
 
