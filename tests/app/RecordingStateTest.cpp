@@ -161,7 +161,7 @@ TEST(RecordingState, BadRecordingsEndWithOneLineAndNothingOfThePlayersTouched) {
         {"icons past them", head + Icons(kMaxStateIconsBytes / kMaxStateIconBytes, kMaxStateIconBytes) +
                                 StateFile("icons/last.png", 1), "the icons pass their cap of 16777216 bytes"},
         {"a path up and out", head + StateFile("../HighScore.json", 1), "a path that leaves the data folder"},
-        {"an absolute path", head + StateFile("/tmp/HighScore.json", 1), "a path that leaves the data folder"},
+        {"an absolute path", head + StateFile("/HighScore.json", 1), "a path that leaves the data folder"},
         {"a path up from the icons", head + StateFile("icons/../../x", 1), "a path that leaves the data folder"},
         {"another file", head + StateFile("settings.db", 1), "not a file of the data folder's state"},
         {"a file twice", head + StateFile("HighScore.json", 1) + StateFile("HighScore.json", 1), "HighScore.json twice"},
