@@ -112,5 +112,7 @@ const char* UsageText() {
            "  reply now|frame STATUS ok|failed BYTES URL, then `body BASE64` lines of up to 3000 bytes:\n"
            "                       the reply to the oldest request in flight to URL, handed over as the\n"
            "                       line runs (now) or by the next frame (frame)\n"
-           "  touch down|move|up|cancel X Y [ID]   a touch by id (default: the script's finger)\n";
+           "  touch down|move|up|cancel X Y [ID]   a touch by id (default: the script's finger)\n"
+           "  expect LINE          a line (escaped) the next dump must print; when it does not, one line\n"
+           "                       says where the replay left the track and the run ends with status 1\n";
 }

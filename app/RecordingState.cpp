@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "app/Script.h"
 #include "app/ScriptEncoding.h"
@@ -109,12 +110,21 @@ bool RecordingState::holds(const std::string& path) const {
     return std::any_of(files.begin(), files.end(), [&](const File& f) { return f.path == path; });
 }
 
-bool IsRecordingVerb(const std::string& verb) { return verb == "recording" || verb == "option" || verb == "state"; }
+bool IsRecordingVerb(const std::string& verb) {
+    return verb == "recording" || verb == "option" || verb == "state" || verb == "expect";
+}
 
 std::string ReadRecordingCommand(const std::vector<std::string>& w, ScriptCommand& c) {
     if (w[0] == "option") return ReadOption(w, c);
     if (w[0] == "state" && w.size() > 1 && w[1] == "setting") return ReadSetting(w, c);
     if (w[0] == "state" && w.size() > 1 && w[1] == "file") return ReadFile(w, c);
+    if (w[0] == "expect" && w.size() <= 2) {
+        const std::optional<std::string> line = w.size() == 2 ? UnescapeWord(w[1]) : std::string();
+        if (!line) return "a bad %XX in the line";
+        c.kind = Kind::Expect;
+        c.answer = *line;
+        return {};
+    }
     long long version = 0;
     if (w[0] != "recording" || w.size() != 2 || !ToWhole(w[1], 0, 1e9, version)) return "not a command";
     if (version != kRecordingFormat)
@@ -195,4 +205,27 @@ std::string StateLines(const RecordingState& state) {
         AppendBody(out, f.bytes.data(), f.bytes.size());
     }
     return out;
+}
+
+std::string ExpectLines(const std::string& dump) {
+    std::string out;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) out += line.empty() ? "expect\n" : "expect " + EscapeWord(line) + "\n";
+    return out;
+}
+
+namespace {
+std::string FrameOf(const std::string& dump) {
+    const size_t at = dump.find("frame=");
+    return at == std::string::npos ? "?" : dump.substr(at + 6, dump.find(' ', at) - at - 6);
+}
+}  // namespace
+
+std::string DumpDifference(const std::string& shown, const std::string& expected) {
+    if (shown == expected) return {};
+    std::istringstream got(shown), want(expected);
+    std::string a, b;
+    while (std::getline(got, a) && std::getline(want, b) && a == b) {}
+    return "the replay left the track: its dump at frame " + FrameOf(shown) + " differs from the recorded one at frame " +
+           FrameOf(expected) + ": '" + a + "' where the recording shows '" + b + "'";
 }

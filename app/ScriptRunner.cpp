@@ -186,10 +186,18 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case K::Foreground:
             if (auto* app = engine::Application::getInstance()) app->enterForeground();
             break;
-        case K::Dump:
+        case K::Dump: {
             JournalLine("dump");
-            m_out << DumpScreen() << std::flush;
+            const std::string shown = DumpScreen();
+            m_out << shown << std::flush;
+            const std::string difference = m_expected.empty() ? std::string() : DumpDifference(shown, m_expected);
+            m_expected.clear();
+            if (difference.empty()) break;
+            std::cerr << "brickbox: " << difference << "\n";
+            m_status = kReplayLeftTheTrack;
             break;
+        }
+        case K::Expect: m_expected += c.answer + "\n"; break;
         case K::Screenshot: {
             engine::Director* director = engine::Director::getInstance();
             director->drawScene();

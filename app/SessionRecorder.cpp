@@ -176,9 +176,10 @@ void SessionRecorder::frameEnded(long) {
     if (m_file && std::fflush(m_file) != 0) writeFailed();
 }
 
-bool SessionRecorder::finish(long frames) {
+bool SessionRecorder::finish(long frames, const std::string& shown) {
     startWriting();
     catchUp(frames);
+    m_frameLines += ExpectLines(shown);
     line("dump");
     putFrame();
     const bool closed = m_file && std::fclose(m_file) == 0;

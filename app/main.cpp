@@ -203,9 +203,10 @@ int main(int argc, char** argv) {
     if (!app.savedOnLeaving() && status == 0) status = kSaveFailed;
     if (recorder) {
         // The last frame's screen, printed and recorded, so that its replay shows the same at the same frame.
-        std::cout << DumpScreen() << std::flush;
+        const std::string shown = DumpScreen();
+        std::cout << shown << std::flush;
         inputs->setRecorder(nullptr);
-        if (!recorder->finish(inputs->frames()) && status == 0) status = 1;
+        if (!recorder->finish(inputs->frames(), shown) && status == 0) status = 1;
     }
     engine::Platform::shutdown();
     engine::SettingsStore::endBatch();

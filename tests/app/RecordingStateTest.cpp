@@ -110,6 +110,29 @@ TEST(RecordingState, AReplayWithNoOptionShowsWhatTheRecordedRunShowedAtEveryFram
     EXPECT_TRUE(moved.bothEmpty());
 }
 
+// A replay whose last dump is not the recorded one says so in one line, with both frames, and fails; one
+// that matches says nothing.
+TEST(RecordingState, AReplayThatLeavesTheTrackSaysWhereAndFails) {
+    const std::string recording = ScratchDir() + "session.script";
+    std::vector<std::string> args = Headless(ScratchDir());
+    args.insert(args.end(), {"--record", recording});
+    ProgramRun recorded = RunBrickbox(args, "wait 1000\nkey down S\nframes 20\nkey up S\nframes 5\n");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string journal = ReadTestFile(recording);
+    MovedFolders moved;
+    ProgramRun same = RunBrickbox({"--headless"}, journal);
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.err.find("left the track"), std::string::npos) << same.err;
+    // Five frames more before the last dump.
+    const size_t last = journal.rfind("\nframes 5\n");
+    ASSERT_NE(last, std::string::npos) << journal;
+    ProgramRun later = RunBrickbox({"--headless"}, journal.substr(0, last) + "\nframes 10\n" + journal.substr(last + 10));
+    EXPECT_EQ(later.status, 1);
+    EXPECT_NE(later.err.find("brickbox: the replay left the track: its dump at frame "), std::string::npos) << later.err;
+    EXPECT_NE(later.err.find(" differs from the recorded one at frame "), std::string::npos) << later.err;
+    EXPECT_EQ(Count(later.err, "left the track"), 1u) << later.err;
+}
+
 // A state section of `bytes` bytes in body lines.
 std::string Body(size_t bytes) {
     std::string out;

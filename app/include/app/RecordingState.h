@@ -49,7 +49,8 @@ struct RecordingState {
     bool holds(const std::string& path) const;
 };
 
-// The recording's own verbs: `recording`, `option`, `state`.
+// The recording's own verbs: `recording`, `option`, `state`, and `expect LINE` (escaped as a word): a
+// line the next dump must print, so that a replay tells where it left the track.
 bool IsRecordingVerb(const std::string& verb);
 // Empty when the line's words are a command it filled in (a text's or a file's body sized to the bytes
 // its `body` lines bring), else why not.
@@ -63,3 +64,7 @@ bool StartsAsRecording(std::istream& in);
 void TakeRecordedOptions(const RecordingState& state, Options& options);
 // The lines that carry the state: its options, then its rows and files, each within the caps.
 std::string StateLines(const RecordingState& state);
+// The `expect` lines of a dump's text.
+std::string ExpectLines(const std::string& dump);
+// The one line a replay prints when a dump is not what the recording expects, or empty when it is.
+std::string DumpDifference(const std::string& shown, const std::string& expected);

@@ -17,7 +17,8 @@ struct ScriptCommand {
         Wait, Frames, KeyDown, KeyUp, Press, Release, Tap, TouchDown, TouchMove, TouchUp, TouchCancel,
         Scene, Background, Foreground, Focus, Dump, Screenshot, Quit,
         Clock, Offline, Host, Reply, Seed,  // a recording's journal
-        Recording, Option, StateSetting, StateFile  // its state section (app/RecordingState.h)
+        Recording, Option, StateSetting, StateFile,  // its state section (app/RecordingState.h)
+        Expect  // a line the next dump must print
     };
     Kind kind = Kind::Quit;
     int line = 0;

@@ -34,6 +34,7 @@ void RunUntilHandOver();
 // frames wait for the replies in flight while the script runs, so both see a reply at the same frame.
 class ScriptRunner {
 public:
+    static constexpr int kReplayLeftTheTrack = 1;
     enum class Step { Ran, WaitingForNetwork, Ended };
 
     ScriptRunner(std::ostream& out, std::istream& in) : m_out(out), m_reader(in) {}
@@ -41,7 +42,8 @@ public:
     // passed over; a stream that holds them fails at them.
     void setJournalRead(bool read) { m_journalRead = read; }
     // The exit status: 0, or 2 after one error line for a bad line or a command that cannot be carried
-    // out. A frame budget ends the run early, as a quit would.
+    // out, or kReplayLeftTheTrack after one line for a dump that is not what its `expect` lines say. A
+    // frame budget ends the run early, as a quit would.
     int run(long frameBudget = LONG_MAX);
     // Runs the commands now due, then one frame, or none while replies are awaited: the caller polls
     // (native) or returns to its event loop (browser) and steps again.
@@ -70,6 +72,7 @@ private:
     bool m_releaseTapAfterFrame = false;
     ScriptCommand m_tapToRelease{};
     int m_status = 0;
+    std::string m_expected;  // the `expect` lines read since the last dump
 
     struct Held {
         int touch;

@@ -23,8 +23,9 @@ public:
     void addStartLines(const std::string& lines);
     void record(const engine::JournalEntry& entry) override;
     void frameEnded(long frames) override;
-    // Brings the recording up to `frames` and ends it with a dump; false when it could not be written.
-    bool finish(long frames);
+    // Brings the recording up to `frames` and ends it with a dump, which must show what `shown` does
+    // (empty: anything); false when it could not be written.
+    bool finish(long frames, const std::string& shown = {});
 
 private:
     SessionRecorder(std::FILE* file, std::string path, bool created)
