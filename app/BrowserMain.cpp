@@ -7,19 +7,16 @@
 #include <iostream>
 #include <sstream>
 
-#include "BuildSettings.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
-#include "console/CGeneralManager.h"
-#include "console/DesignSize.h"
-#include "engine/assets/FileUtils.h"
+#include "app/Startup.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/jni/JniAccess.h"
 #include "engine/store/SettingsStore.h"
-#include "promo/Context.h"
 #include "app/GameApplication.h"
+#include "promo/Context.h"
 
 namespace {
 constexpr int kUsageError = 2;
@@ -66,30 +63,20 @@ int main(int argc, char** argv) {
         if (!error.empty()) Fail(error);
         script.str(text.str() + "\nquit\n");
     }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({kResources});
     if (options->dataDir.empty()) Fail("no data folder given (--data-dir DIR)");
-    files->setWritablePath(options->dataDir);
-    if (!options->selector.empty())
-        engine::SettingsStore::getInstance()->setBoolForKey(SettingKey::SELECTOR, options->selector == "on");
-    if (!options->configUrl.empty()) Context::configUrl = options->configUrl;
-    if (!options->backupUrl.empty()) Context::backupUrl = options->backupUrl;
+    UseFolders(*options, kResources, options->dataDir);
     if (!engine::JniAccess::isAvailable()) ENGINE_LOG("Host: the page has no host; host calls answer their defaults");
 
-    engine::PlatformOptions platform;
-    platform.designSize = engine::Size(kDesignWidth, kDesignHeight);
-    platform.headless = options->headless;
-    platform.clockStartSeconds = options->clock      ? *options->clock
-                                 : options->headless ? kHeadlessClockStart
-                                                     : static_cast<double>(std::time(nullptr));
-    engine::Log::write("main", "brickbox %s starting in the page", build::kVersion);
+    const double clockStart = options->clock      ? *options->clock
+                              : options->headless ? kHeadlessClockStart
+                                                  : static_cast<double>(std::time(nullptr));
     static GameApplication app;  // lives on while the page's timers run the frames
-    app.initGLContextAttrs();
-    if (!engine::Platform::start(platform)) Fail("cannot start the graphics");
-    if (!app.applicationDidFinishLaunching()) Fail("cannot load " + app.missingResource() + " (or its picture)");
+    const Started started = StartProgram(app, PlatformOptionsOf(*options, clockStart), " in the page");
+    if (started == Started::NoGraphics) Fail("cannot start the graphics");
+    if (started == Started::NoResource) Fail("cannot load " + app.missingResource() + " (or its picture)");
 
     static ScriptRunner runner(std::cout, script);
-    engine::Platform::runWindowLoop([] {
+    engine::Platform::runFrameLoop([] {
         const engine::FrameGate gate = runner.beforeFrame();
         if (gate == engine::FrameGate::Stop) Finish(app, runner.status());
         return gate;

@@ -6,6 +6,7 @@
 #include "console/CGameScene.h"
 #include "engine/base/Director.h"
 #include "engine/core/Clock.h"
+#include "engine/input/InputJournal.h"
 #include "engine/nodes/ListView.h"
 #include "engine/nodes/Scene.h"
 #include "promo/MoreGame.h"
@@ -27,10 +28,10 @@ MoreGame* FindPanel() {
 }
 
 std::string DumpScreen() {
-    engine::Director* director = engine::Director::getInstance();
     const long ms = std::lround(engine::Clock::getInstance()->monotonicSeconds() * 1000);
     std::ostringstream out;
-    out << "--- dump frame=" << director->getTotalFrames() << " ms=" << ms << "\n";
+    // The frame clock's count, which the recorder counts in too: it runs on while the console is away.
+    out << "--- dump frame=" << engine::InputJournal::getInstance()->frames() << " ms=" << ms << "\n";
     CGameScene* console = FindConsole();
     if (!console) {
         out << "screen loading\n---\n";

@@ -110,10 +110,6 @@ bool RecordingState::holds(const std::string& path) const {
     return std::any_of(files.begin(), files.end(), [&](const File& f) { return f.path == path; });
 }
 
-bool IsRecordingVerb(const std::string& verb) {
-    return verb == "recording" || verb == "option" || verb == "state" || verb == "expect";
-}
-
 std::string ReadRecordingCommand(const std::vector<std::string>& w, ScriptCommand& c) {
     if (w[0] == "option") return ReadOption(w, c);
     if (w[0] == "state" && w.size() > 1 && w[1] == "setting") return ReadSetting(w, c);

@@ -52,105 +52,189 @@ bool ScriptReader::readLine(std::string& raw) {
     return !raw.empty();  // a last line without its end
 }
 
+namespace {
+using Words = std::vector<std::string>;
+using Kind = ScriptCommand::Kind;
+// What a verb makes of its line's words: empty when they are a command it filled in, or why not.
+using VerbReader = std::string (*)(const Words& w, ScriptCommand& c);
+const std::string kNotACommand = "not a command";
+
+std::string ReadCount(const Words& w, ScriptCommand& c, Kind kind, bool whole) {
+    double n = 0;
+    if (w.size() != 2 || !IsCount(w[1], n) || (whole && n != std::floor(n))) return kNotACommand;
+    c.kind = kind;
+    c.number = n;
+    return {};
+}
+
+std::string ReadKey(const Words& w, ScriptCommand& c) {
+    if (w.size() != 3 || (w[1] != "down" && w[1] != "up")) return kNotACommand;
+    const bool keyboard = w[0] == "key";
+    const engine::KeyInfo* key =
+        engine::findKeyByName(w[2], keyboard ? engine::KeySource::Keyboard : engine::KeySource::Gamepad);
+    if (!key) return "no " + w[0] + " key named '" + w[2] + "'";
+    c.kind = w[1] == "down" ? Kind::KeyDown : Kind::KeyUp;
+    c.name = w[2];
+    c.key = key->code;
+    return {};
+}
+
+std::string ReadControl(const Words& w, ScriptCommand& c) {
+    double n = 0;
+    if (!((w.size() == 2 && IsControlName(w[1])) ||
+          (w.size() == 3 && w[1] == "row" && IsCount(w[2], n) && n == std::floor(n))))
+        return kNotACommand;
+    c.kind = w[0] == "press" ? Kind::Press : w[0] == "release" ? Kind::Release : Kind::Tap;
+    c.name = w[1];
+    c.number = n;
+    return {};
+}
+
+std::string ReadTouch(const Words& w, ScriptCommand& c) {
+    static const std::pair<const char*, Kind> kPhases[] = {
+        {"down", Kind::TouchDown}, {"move", Kind::TouchMove}, {"up", Kind::TouchUp}, {"cancel", Kind::TouchCancel}};
+    double n = 0, x = 0, y = 0;
+    if (!(w.size() == 4 || (w.size() == 5 && IsTouchId(w[4], n))) || !IsCoordinate(w[2], x) || !IsCoordinate(w[3], y))
+        return kNotACommand;
+    for (const auto& [word, kind] : kPhases) {
+        if (w[1] != word) continue;
+        c.kind = kind;
+        c.x = static_cast<float>(x);
+        c.y = static_cast<float>(y);
+        if (w.size() == 5) c.touch = static_cast<int>(n);
+        return {};
+    }
+    return kNotACommand;
+}
+
+std::string ReadFocus(const Words& w, ScriptCommand& c) {
+    if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return kNotACommand;
+    c.kind = Kind::Focus;
+    c.focused = w[1] == "gained";
+    return {};
+}
+
+std::string ReadClock(const Words& w, ScriptCommand& c) {
+    double n = 0;
+    if (w.size() != 2 || !ToNumber(w[1], n) || n < 0 || n > kMaxClockSeconds) return kNotACommand;
+    c.kind = Kind::Clock;
+    c.number = n;
+    return {};
+}
+
+std::string ReadSeed(const Words& w, ScriptCommand& c) {
+    double n = 0;
+    if (w.size() != 2 || !ToNumber(w[1], n) || n < 0 || n > kMaxClockSeconds || n != std::floor(n)) return kNotACommand;
+    c.kind = Kind::Seed;
+    c.number = n;
+    return {};
+}
+
+std::string ReadHost(const Words& w, ScriptCommand& c) {
+    if (w.size() != 2 && w.size() != 3) return kNotACommand;
+    const std::optional<std::string> answer = w.size() == 3 ? UnescapeWord(w[2]) : std::string();
+    if (!answer) return "a bad %XX in the answer";
+    c.kind = Kind::Host;
+    c.name = w[1];
+    c.answer = *answer;
+    return {};
+}
+
+// The body itself follows in `body` lines: the command leaves with `body` sized to its length.
+std::string ReadReply(const Words& w, ScriptCommand& c) {
+    double n = 0, length = 0;
+    if (w.size() != 6 || (w[1] != "now" && w[1] != "frame") || !IsCount(w[2], n) || n != std::floor(n) ||
+        (w[3] != "ok" && w[3] != "failed") || !IsCount(w[4], length) || length != std::floor(length))
+        return kNotACommand;
+    const std::optional<std::string> url = UnescapeWord(w[5]);
+    if (!url) return "a bad %XX in the address";
+    if (length > static_cast<double>(kMaxReplyBytes))
+        return "a body longer than " + std::to_string(kMaxReplyBytes) + " bytes";
+    c.kind = Kind::Reply;
+    c.now = w[1] == "now";
+    c.number = n;
+    c.focused = w[3] == "ok";
+    c.name = *url;
+    c.body.resize(static_cast<size_t>(length));
+    return {};
+}
+
+std::string ReadScene(const Words& w, ScriptCommand& c) {
+    double n = 0;
+    if (w.size() != 2 || !ToNumber(w[1], n) || n < 0 || n > 10 || n != static_cast<int>(n)) return kNotACommand;
+    c.kind = Kind::Scene;
+    c.number = n;
+    return {};
+}
+
+std::string ReadScreenshot(const Words& w, ScriptCommand& c) {
+    if (w.size() != 2) return kNotACommand;
+    c.kind = Kind::Screenshot;
+    c.name = w[1];
+    return {};
+}
+
+// A verb that takes no words after it.
+template <Kind kind>
+std::string ReadBare(const Words& w, ScriptCommand& c) {
+    if (w.size() != 1) return kNotACommand;
+    c.kind = kind;
+    return {};
+}
+
+const std::pair<const char*, VerbReader> kVerbs[] = {
+    {"wait", [](const Words& w, ScriptCommand& c) { return ReadCount(w, c, Kind::Wait, false); }},
+    {"frames", [](const Words& w, ScriptCommand& c) { return ReadCount(w, c, Kind::Frames, true); }},
+    {"key", ReadKey},
+    {"gamepad", ReadKey},
+    {"focus", ReadFocus},
+    {"press", ReadControl},
+    {"release", ReadControl},
+    {"tap", ReadControl},
+    {"touch", ReadTouch},
+    {"clock", ReadClock},
+    {"seed", ReadSeed},
+    {"offline", ReadBare<Kind::Offline>},
+    {"host", ReadHost},
+    {"reply", ReadReply},
+    {"scene", ReadScene},
+    {"background", ReadBare<Kind::Background>},
+    {"foreground", ReadBare<Kind::Foreground>},
+    {"dump", ReadBare<Kind::Dump>},
+    {"screenshot", ReadScreenshot},
+    {"quit", ReadBare<Kind::Quit>},
+    {"recording", ReadRecordingCommand},
+    {"option", ReadRecordingCommand},
+    {"state", ReadRecordingCommand},
+    {"expect", ReadRecordingCommand},
+};
+
+std::string ReadCommand(const Words& w, ScriptCommand& c) {
+    for (const auto& [verb, read] : kVerbs)
+        if (w[0] == verb) return read(w, c);
+    return kNotACommand;
+}
+}  // namespace
+
 std::optional<ScriptCommand> ScriptReader::next() {
     std::string raw;
     while (m_error.empty() && readLine(raw)) {
         const int lineNo = ++m_lineNo;
-        std::string line = raw.substr(0, raw.find('#'));
-        std::istringstream words(line);
-        std::vector<std::string> w;
+        std::istringstream words(raw.substr(0, raw.find('#')));
+        Words w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty()) continue;
-        auto bad = [&](const std::string& why) {
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string why = ReadCommand(w, c);
+        if (!why.empty()) {
             m_error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
             return std::nullopt;
-        };
-        ScriptCommand c;
-        c.kind = ScriptCommand::Kind::Quit;
-        c.line = lineNo;
-        const std::string& verb = w[0];
-        double n = 0, x = 0, y = 0;
-        if ((verb == "wait" || verb == "frames") && w.size() == 2 && IsCount(w[1], n) &&
-            (verb == "wait" || n == std::floor(n))) {
-            c.kind = verb == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::Frames;
-            c.number = n;
-        } else if ((verb == "key" || verb == "gamepad") && w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
-            const engine::KeyInfo* key = engine::findKeyByName(
-                w[2], verb == "key" ? engine::KeySource::Keyboard : engine::KeySource::Gamepad);
-            if (!key) return bad("no " + verb + " key named '" + w[2] + "'");
-            c.kind = w[1] == "down" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
-            c.name = w[2];
-            c.key = key->code;
-        } else if (verb == "focus" && w.size() == 2 && (w[1] == "lost" || w[1] == "gained")) {
-            c.kind = ScriptCommand::Kind::Focus;
-            c.focused = w[1] == "gained";
-        } else if ((verb == "press" || verb == "release" || verb == "tap") &&
-                   ((w.size() == 2 && IsControlName(w[1])) ||
-                    (w.size() == 3 && w[1] == "row" && IsCount(w[2], n) && n == std::floor(n)))) {
-            c.kind = verb == "press" ? ScriptCommand::Kind::Press
-                     : verb == "release" ? ScriptCommand::Kind::Release
-                                         : ScriptCommand::Kind::Tap;
-            c.name = w[1];
-            c.number = n;
-        } else if (verb == "touch" && (w.size() == 4 || (w.size() == 5 && IsTouchId(w[4], n))) &&
-                   (w[1] == "down" || w[1] == "move" || w[1] == "up" || w[1] == "cancel") && IsCoordinate(w[2], x) &&
-                   IsCoordinate(w[3], y)) {
-            c.kind = w[1] == "down" ? ScriptCommand::Kind::TouchDown
-                     : w[1] == "move" ? ScriptCommand::Kind::TouchMove
-                     : w[1] == "up"   ? ScriptCommand::Kind::TouchUp
-                                      : ScriptCommand::Kind::TouchCancel;
-            c.x = static_cast<float>(x);
-            c.y = static_cast<float>(y);
-            if (w.size() == 5) c.touch = static_cast<int>(n);
-        } else if (verb == "clock" && w.size() == 2 && ToNumber(w[1], n) && n >= 0 && n <= kMaxClockSeconds) {
-            c.kind = ScriptCommand::Kind::Clock;
-            c.number = n;
-        } else if (verb == "seed" && w.size() == 2 && ToNumber(w[1], n) && n >= 0 && n <= kMaxClockSeconds &&
-                   n == std::floor(n)) {
-            c.kind = ScriptCommand::Kind::Seed;
-            c.number = n;
-        } else if (verb == "offline" && w.size() == 1) {
-            c.kind = ScriptCommand::Kind::Offline;
-        } else if (verb == "host" && (w.size() == 2 || w.size() == 3)) {
-            const std::optional<std::string> answer = w.size() == 3 ? UnescapeWord(w[2]) : std::string();
-            if (!answer) return bad("a bad %XX in the answer");
-            c.kind = ScriptCommand::Kind::Host;
-            c.name = w[1];
-            c.answer = *answer;
-        } else if (verb == "reply" && w.size() == 6 && (w[1] == "now" || w[1] == "frame") && IsCount(w[2], n) &&
-                   n == std::floor(n) && (w[3] == "ok" || w[3] == "failed") && IsCount(w[4], x) && x == std::floor(x)) {
-            const std::optional<std::string> url = UnescapeWord(w[5]);
-            if (!url) return bad("a bad %XX in the address");
-            if (x > static_cast<double>(kMaxReplyBytes))
-                return bad("a body longer than " + std::to_string(kMaxReplyBytes) + " bytes");
-            c.kind = ScriptCommand::Kind::Reply;
-            c.now = w[1] == "now";
-            c.number = n;
-            c.focused = w[3] == "ok";
-            c.name = *url;
-            if (!readBody(static_cast<size_t>(x), c.body)) return std::nullopt;
-        } else if (IsRecordingVerb(verb)) {
-            if (std::string why = ReadRecordingCommand(w, c); !why.empty()) return bad(why);
+        }
+        if (c.kind == Kind::Reply || c.kind == Kind::StateFile || c.kind == Kind::StateSetting) {
             const size_t length = c.body.size();
             c.body.clear();
             if (!readBody(length, c.body)) return std::nullopt;
-        } else if (verb == "scene" && w.size() == 2 && ToNumber(w[1], n) && n >= 0 && n <= 10 &&
-                   n == static_cast<int>(n)) {
-            c.kind = ScriptCommand::Kind::Scene;
-            c.number = n;
-        } else if (verb == "background" && w.size() == 1) {
-            c.kind = ScriptCommand::Kind::Background;
-        } else if (verb == "foreground" && w.size() == 1) {
-            c.kind = ScriptCommand::Kind::Foreground;
-        } else if (verb == "dump" && w.size() == 1) {
-            c.kind = ScriptCommand::Kind::Dump;
-        } else if (verb == "screenshot" && w.size() == 2) {
-            c.kind = ScriptCommand::Kind::Screenshot;
-            c.name = w[1];
-        } else if (verb == "quit" && w.size() == 1) {
-            c.kind = ScriptCommand::Kind::Quit;
-        } else {
-            return bad("not a command");
         }
         return c;
     }

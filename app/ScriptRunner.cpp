@@ -1,10 +1,8 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <iostream>
-#include <thread>
 
 #include "app/Dump.h"
 #include "console/CGameScene.h"
@@ -86,20 +84,20 @@ bool AwaitingReplies() {
 }
 
 void StepHeadlessFrame() {
-    while (AwaitingReplies() && !engine::Platform::quitRequested())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    engine::Platform::stepFrame();
+    bool ran = false;
+    engine::Platform::runFrameLoop([&] {
+        if (ran) return engine::FrameGate::Stop;
+        if (AwaitingReplies()) return engine::FrameGate::Hold;
+        ran = true;
+        return engine::FrameGate::Run;
+    });
 }
 
 void RunUntilHandOver() {
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(engine::kFrameSeconds));
-    auto due = std::chrono::steady_clock::now();
-    for (int i = 0; i < kHandOverFrameLimit && !FindConsole() && !engine::Platform::quitRequested(); ++i) {
-        engine::Platform::stepFrame();
-        due += frame;
-        std::this_thread::sleep_until(due);
-    }
+    int frames = 0;
+    engine::Platform::runFrameLoop([&] {
+        return frames++ < kHandOverFrameLimit && !FindConsole() ? engine::FrameGate::Run : engine::FrameGate::Stop;
+    });
 }
 
 bool ScriptRunner::touchControl(const ScriptCommand& c, bool down) {
@@ -144,7 +142,8 @@ bool ScriptRunner::journalCommand(const ScriptCommand& c) {
         return true;
     }
     if (m_journalRead) return true;  // applied before the run
-    std::cerr << "brickbox: script line " << c.line << ": clock, offline, host, seed, recording, option and state lines need a script file\n";
+    std::cerr << "brickbox: script line " << c.line
+              << ": clock, offline, host, seed, recording, option and state lines need a script file\n";
     return false;
 }
 
@@ -264,24 +263,13 @@ engine::FrameGate ScriptRunner::beforeFrame() {
     return engine::FrameGate::Run;
 }
 
-ScriptRunner::Step ScriptRunner::step() {
-    switch (beforeFrame()) {
-        case engine::FrameGate::Stop: return Step::Ended;
-        case engine::FrameGate::Hold: return Step::WaitingForNetwork;
-        case engine::FrameGate::Run: break;
-    }
-    engine::Platform::stepFrame();
-    return Step::Ran;
-}
-
 int ScriptRunner::run(long frameBudget) {
-    for (long frame = 0; frame < frameBudget && !engine::Platform::quitRequested();) {
-        const Step s = step();
-        if (s == Step::Ended) break;
-        if (s == Step::WaitingForNetwork)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        else
-            ++frame;
-    }
+    long ran = 0;
+    engine::Platform::runFrameLoop([&] {
+        if (ran == frameBudget) return engine::FrameGate::Stop;
+        const engine::FrameGate gate = beforeFrame();
+        if (gate == engine::FrameGate::Run) ++ran;
+        return gate;
+    });
     return m_status;
 }

@@ -134,8 +134,7 @@ void SessionRecorder::record(const engine::JournalEntry& e) {
     switch (e.kind) {
         case K::Key: {
             const std::string name = engine::keyName(e.key);
-            // A key without a name is one the console ignores, and no script can name it.
-            if (name.empty()) return;
+            if (name.empty()) return;  // none: a key the table does not know reaches the console as Other
             // Names are read in any case, and a pad's "a" is the keyboard's "A".
             const engine::KeyInfo* asKey = engine::findKeyByName(name, engine::KeySource::Keyboard);
             const bool keyboard = asKey && asKey->code == e.key;

@@ -22,6 +22,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionRecorder.h"
+#include "app/Startup.h"
 #include "console/CGeneralManager.h"
 #include "console/DesignSize.h"
 #include "app/GameApplication.h"
@@ -29,11 +30,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
 #include "engine/core/FrameRate.h"
-#include "engine/core/Log.h"
 #include "engine/input/InputJournal.h"
 #include "engine/jni/JniAccess.h"
 #include "engine/store/SettingsStore.h"
-#include "promo/Context.h"
 
 namespace {
 constexpr int kUsageError = 2;
@@ -132,8 +131,6 @@ int main(int argc, char** argv) {
     if (resources.empty())
         return Fail(options->assetsDir.empty() ? "cannot find the resources folder (use --assets DIR)"
                                                : "no resources folder in " + options->assetsDir);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({resources});
     // A recording replays in a folder of its own, unless asked for one: the player's is never touched.
     std::unique_ptr<ScratchFolder> replayFolder;
     if (recording && options->dataDir.empty() && !(replayFolder = ScratchFolder::make("brickbox-replay", error)))
@@ -142,13 +139,10 @@ int main(int argc, char** argv) {
                                 : options->dataDir.empty() ? DefaultDataDir()
                                                            : options->dataDir;
     if (dataDir.empty()) return Fail("no home folder to keep data in (set HOME or use --data-dir DIR)");
-    files->setWritablePath(dataDir);
-    if (recording && !ApplyToDataFolder(journal->state, error)) return Fail(error);
-    if (!options->selector.empty())
-        engine::SettingsStore::getInstance()->setBoolForKey(SettingKey::SELECTOR, options->selector == "on");
-    if (!options->configUrl.empty()) Context::configUrl = options->configUrl;
-    if (!options->backupUrl.empty()) Context::backupUrl = options->backupUrl;
+    error = UseFolders(*options, resources, dataDir, recording ? journal->state : RecordingState());
+    if (!error.empty()) return Fail(error);
     if (recorder) recorder->addStartLines(StateLines(CaptureRun(options->selector)));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
 
     if (!options->headless && !engine::Platform::hasDisplay())
         return Fail("no display to open a window on; run headless instead: brickbox --headless --script FILE");
@@ -162,19 +156,14 @@ int main(int argc, char** argv) {
         engine::JniAccess::startEmbeddedJvmAside(jar, {{"brickbox.package", build::kPackageId},
                                                        {"brickbox.data", files->getWritablePath()}});
 
-    engine::PlatformOptions platform;
-    platform.designSize = engine::Size(kDesignWidth, kDesignHeight);
-    platform.headless = options->headless;
-    platform.clockStartSeconds = clockStart;
+    engine::PlatformOptions platform = PlatformOptionsOf(*options, clockStart);
+    platform.realTimeFrames = options->headless && options->script.empty();
     platform.iconPath = FindIcon();
     platform.title = "Brickbox (F1: keys)";  // so that a first-time player finds the key legend
-    // The application object answers for the drawing surface before the platform makes it.
-    engine::Log::write("main", "brickbox %s starting", build::kVersion);
     GameApplication app;
-    app.initGLContextAttrs();
-    if (!engine::Platform::start(platform)) return Fail("cannot start the graphics");
-    engine::Platform::catchQuitSignals();
-    if (!app.applicationDidFinishLaunching()) {
+    const Started started = StartProgram(app, platform, "");
+    if (started == Started::NoGraphics) return Fail("cannot start the graphics");
+    if (started == Started::NoResource) {
         engine::Platform::shutdown();
         return Fail("cannot load " + app.missingResource() + " (or its picture) from " + resources +
                     ": the install is damaged");
@@ -188,7 +177,7 @@ int main(int argc, char** argv) {
     ScriptRunner runner(std::cout, scriptIn);
     runner.setJournalRead(journal.has_value());
     if (!options->headless) {
-        status = engine::Platform::runWindowLoop([&] { return runner.beforeFrame(); });
+        status = engine::Platform::runFrameLoop([&] { return runner.beforeFrame(); });
         status = status ? status : runner.status();
     } else if (!options->script.empty()) {
         status = runner.run();

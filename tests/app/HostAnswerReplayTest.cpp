@@ -24,7 +24,11 @@ std::string Echo(const char* text) {
 
 // The Java side's answers of one method, each different, recorded to a file and read back: a replay
 // hands them out in the order they came, byte for byte, and asks Java nothing.
-TEST(HostAnswerReplay, AnswersReplayInTheirOrderAndUnchanged) {
+struct HostAnswerReplay : ::testing::Test {
+    void TearDown() override { InputJournal::getInstance()->reset(); }
+};
+
+TEST_F(HostAnswerReplay, AnswersReplayInTheirOrderAndUnchanged) {
     ASSERT_TRUE(JniAccess::startEmbeddedJvm(BRICKBOX_JNI_FIXTURE_JAR));
     const char* asked[] = {"a b", "#", "100%", "%41 # %", "\t\n\r\x01\x1f\x7f", "", " lead and trail "};
     const TempDir dir("brickbox-host-replay");
@@ -46,7 +50,6 @@ TEST(HostAnswerReplay, AnswersReplayInTheirOrderAndUnchanged) {
     journal->setOffline(true);
     for (const std::string& answer : answers) EXPECT_EQ(Echo("not what was asked"), answer);
     EXPECT_EQ(Echo("past the recording"), "");  // the default
-    journal->setOffline(false);
 }
 
 #endif

@@ -38,6 +38,18 @@ TEST(Program, WaitRunsWholeFramesUntilItsTimeHasPassed) {
         EXPECT_EQ(frames[i + 1] - frames[i], cases[i].frames) << "wait " << cases[i].ms;
 }
 
+// One frame counter: frames run while the console is in the background count as any other, as the
+// recorder counts them.
+TEST(Program, TheDumpCountsTheFramesRunInTheBackground) {
+    ProgramRun run = RunBrickbox(Headless(ScratchDir()),
+                                 std::string(kStartUp) + "dump\nbackground\nframes 5\nforeground\nframes 5\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string marker = "--- dump frame=";
+    const size_t first = run.out.find(marker), second = run.out.find(marker, first + 1);
+    ASSERT_NE(second, std::string::npos) << run.out;
+    EXPECT_EQ(std::stol(run.out.substr(second + marker.size())) - std::stol(run.out.substr(first + marker.size())), 10);
+}
+
 TEST(Program, BadInputEndsWithOneLineAndStatusTwo) {
     struct Case {
         std::vector<std::string> args;

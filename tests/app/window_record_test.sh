@@ -1,7 +1,7 @@
 #!/bin/sh
 # A player's session in a real window under Xvfb, recorded: the selector, the block game, then a second
 # game reached through the selector, played with real keys and clicks while the sample configuration
-# service answers.
+# service answers; the key legend comes and goes with keys the key table does not name.
 # The data folder already holds best scores, a setting changed and a kept document with its icons; the
 # recording carries them with the options, so its replay with no option but --headless, in a fresh
 # folder of its own, prints the same closing dump at the same frame, with no network. Then one script
@@ -46,6 +46,9 @@ xdotool windowfocus --sync "$WIN"
 xdotool key --window "$WIN" space
 until_logged "Current Scene: 8"
 for k in a a d s k s s; do xdotool key --window "$WIN" $k; sleep 0.05; done
+# The key legend, dismissed by keys the key table does not name: X, then the Shift of Shift+/, whose '?'
+# shows it again; X dismisses it once more.
+for k in F1 x F1 shift+slash x; do xdotool key --window "$WIN" $k; sleep 0.05; done
 # Reset, a click on its button at design (224, 410.7) of 640 x 1136, counted from the bottom: game over,
 # then the selector.
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
@@ -63,6 +66,8 @@ wait $PID || fail "exit status $? after the close"
 grep -q '^scene [2-79]$' "$DATA/out.txt" || fail "the second game is not on the screen: $(grep '^scene' "$DATA/out.txt")"
 grep -q '^reply frame 200 ok ' "$DATA/session.script" || fail "no reply recorded"
 grep -q '^touch up ' "$DATA/session.script" || fail "no click recorded"
+grep -q '^key down Other$' "$DATA/session.script" || fail "no unnamed key recorded"
+grep -q '^key down ?$' "$DATA/session.script" || fail "no '?' recorded"
 for line in '^option selector on$' '^option config-url http://127.0.0.1:' '^state setting bool SOUND 0$' \
     '^state setting text GameListAds ' '^state file HighScore.json ' '^state file icons/'; do
   grep -q "$line" "$DATA/session.script" || fail "the recording lacks $line"

@@ -1,5 +1,5 @@
-#include "sdl/FramePacer.h"
-#include "sdl/FrameLoop.h"
+#include "base/FramePacer.h"
+#include "base/FrameLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -58,7 +58,10 @@ protected:
         client->setTimeoutForRead(10);
         client->setMaxBodyBytes(HttpClient::kDefaultMaxBodyBytes);
     }
-    void TearDown() override { HttpClient::destroyInstance(); }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        engine::InputJournal::getInstance()->reset();  // a replay's offline state stays in its test
+    }
 
     // Sends with a fresh target that only the request holds, as a caller that forgets it would.
     void send(Record& record, HttpRequest::Type type, const std::string& url, const std::string& body = {},
@@ -206,7 +209,6 @@ TEST_F(HttpClientTest, ARecordedReplyGoesToTheOldestRequestInFlightToItsAddress)
     EXPECT_EQ(newer.body, "two");
     EXPECT_EQ(newer.code, 503);
     EXPECT_EQ(elsewhere.calls, 0);
-    journal->setOffline(false);
 }
 
 TEST_F(HttpClientTest, TargetReleasedByItsOwnerStillGetsItsReply) {
@@ -290,7 +292,6 @@ TEST_F(HttpClientTest, RecordedRepliesNobodyAskedForAreCapped) {
         HttpClient::destroyInstance();
     }
     engine::Log::setSink({});
-    engine::InputJournal::getInstance()->setOffline(false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
 #include "engine/nodes/Scene.h"
 #include "sdl/SdlGamepads.h"
 
@@ -39,11 +40,28 @@ TEST(KeyTable, KeysAreReadByPositionAndNamedInAnyCase) {
     // The Z position (29) is no key of ours, whatever a layout prints on it.
     EXPECT_EQ(keyOfScanCode(29), KeyCode::Other);
     EXPECT_EQ(keyOfScanCode(0), KeyCode::Other);
+    // ... and a script names it so, as a recording writes it.
+    EXPECT_EQ(findKeyByName("other", KeySource::Keyboard)->code, KeyCode::Other);
+    EXPECT_STREQ(keyName(KeyCode::Other), "Other");
     EXPECT_EQ(findKeyByName("F5", KeySource::Keyboard), nullptr);
     // Keyboard and gamepad names are kept apart.
     EXPECT_EQ(findKeyByName("a", KeySource::Gamepad)->code, KeyCode::PadA);
     EXPECT_EQ(findKeyByName("dpad-left", KeySource::Keyboard), nullptr);
     EXPECT_EQ(findKeyByName("W", KeySource::Gamepad), nullptr);
+}
+
+// A platform's finger ids, any 64-bit number, fold above the mouse's id and stay ints.
+TEST(TouchIds, FingersFoldAboveTheMouseWithinAnInt) {
+    const std::pair<unsigned long long, int> cases[] = {
+        {0, kFingerTouchBase},
+        {kMaxFingerIds - 1, kFingerTouchBase + static_cast<int>(kMaxFingerIds - 1)},  // at the bound
+        {kMaxFingerIds, kFingerTouchBase},                                             // just past it
+        {~0ULL, kFingerTouchBase + static_cast<int>(~0ULL % kMaxFingerIds)},
+    };
+    for (const auto& [platformId, touch] : cases) {
+        EXPECT_EQ(fingerTouchId(platformId), touch) << platformId;
+        EXPECT_GT(fingerTouchId(platformId), kMouseTouchId);
+    }
 }
 
 namespace {

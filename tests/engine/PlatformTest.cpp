@@ -72,7 +72,7 @@ TEST_F(PlatformTest, TheHeadlessBackendDrawsAtTheGivenSizeAndStepsWholeFrames) {
 
     const double before = engine::Clock::getInstance()->monotonicSeconds();
     int frames = 0;
-    EXPECT_EQ(Platform::runWindowLoop([&] { return ++frames <= 3 ? engine::FrameGate::Run : engine::FrameGate::Stop; }), 0);
+    EXPECT_EQ(Platform::runFrameLoop([&] { return ++frames <= 3 ? engine::FrameGate::Run : engine::FrameGate::Stop; }), 0);
     EXPECT_EQ(frames, 4);  // the fourth call ends the loop before its frame
     EXPECT_NEAR(engine::Clock::getInstance()->monotonicSeconds() - before, 3 * engine::kFrameSeconds, 1e-6);
 }

@@ -51,7 +51,6 @@ struct RecordingState {
 
 // The recording's own verbs: `recording`, `option`, `state`, and `expect LINE` (escaped as a word): a
 // line the next dump must print, so that a replay tells where it left the track.
-bool IsRecordingVerb(const std::string& verb);
 // Empty when the line's words are a command it filled in (a text's or a file's body sized to the bytes
 // its `body` lines bring), else why not.
 std::string ReadRecordingCommand(const std::vector<std::string>& w, ScriptCommand& c);

@@ -22,32 +22,30 @@ bool AwaitingReplies();
 // time-outs ends well before.
 inline constexpr int kHandOverFrameLimit = engine::kFramesPerSecond * 120;
 
-// One headless frame, once no reply is awaited or a quit is requested.
+// One headless frame through the frame loop, once no reply is awaited; none once a quit is requested.
 void StepHeadlessFrame();
 
-// A headless run without a script: the start-up as a window plays it, one frame per frame time on the
-// real clock and none held for replies, so the splash budget hands over whatever the servers do.
+// A headless run without a script (its platform started with realTimeFrames): the start-up as a window
+// plays it, through the frame loop on the real clock and none held for replies, so the splash budget
+// hands over whatever the servers do.
 void RunUntilHandOver();
 
 // Runs a script against the program, each command as it is read, the same way headless and in a
-// window: step() (headless) or beforeFrame() (the window loop's hook) runs the commands now due, and
-// frames wait for the replies in flight while the script runs, so both see a reply at the same frame.
+// window: beforeFrame(), the frame loop's hook, runs the commands now due, and frames wait for the
+// replies in flight while the script runs, so both see a reply at the same frame.
 class ScriptRunner {
 public:
     static constexpr int kReplayLeftTheTrack = 1;
-    enum class Step { Ran, WaitingForNetwork, Ended };
 
     ScriptRunner(std::ostream& out, std::istream& in) : m_out(out), m_reader(in) {}
     // The journal's clock, offline and host lines were read before the run (a script file) and are
     // passed over; a stream that holds them fails at them.
     void setJournalRead(bool read) { m_journalRead = read; }
     // The exit status: 0, or 2 after one error line for a bad line or a command that cannot be carried
-    // out, or kReplayLeftTheTrack after one line for a dump that is not what its `expect` lines say. A
-    // frame budget ends the run early, as a quit would.
+    // out, or kReplayLeftTheTrack after one line for a dump that is not what its `expect` lines say.
+    // Runs the frame loop with beforeFrame() as its hook (headless); a frame budget ends the run early,
+    // as a quit would.
     int run(long frameBudget = LONG_MAX);
-    // Runs the commands now due, then one frame, or none while replies are awaited: the caller polls
-    // (native) or returns to its event loop (browser) and steps again.
-    Step step();
     // The commands now due, and whether a frame runs now. Headless the script's end stops the run; in a
     // window the frames go on.
     engine::FrameGate beforeFrame();

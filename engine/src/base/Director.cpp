@@ -139,7 +139,6 @@ Size Director::getVisibleSize() const {
 
 void Director::mainLoop(float dt) {
     if (!m_animating) return;
-    ++m_frames;
     // What a frame's callbacks save (a reply's rows, a game's end) is committed together.
     SettingsStore::beginBatch();
     m_scheduler->update(dt);

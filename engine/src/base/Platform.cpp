@@ -74,7 +74,7 @@ void Platform::stepFrame() {
     journal->frameEnded();
 }
 
-int Platform::runWindowLoop(const std::function<FrameGate()>& perFrame) {
+int Platform::runFrameLoop(const std::function<FrameGate()>& perFrame) {
     return state().backend ? state().backend->runLoop(perFrame) : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
 #include "engine/render/Graphics.h"
 
 // Where the canvas is in the viewport, in CSS pixels: left, top, width, height.
@@ -21,10 +22,7 @@ namespace engine {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-constexpr int kMouseTouch = 0;
-// Touch identifiers are small non-negative numbers, kept above the mouse's id.
-constexpr int kFingerBase = 1000;
-constexpr int kMaxFingerId = 1000000000;
+constexpr int kMouseTouch = kMouseTouchId;
 
 bool g_backgrounded = false;
 
@@ -68,7 +66,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        const int id = kFingerBase + static_cast<int>(static_cast<unsigned long>(t.identifier) % kMaxFingerId);
+        const int id = fingerTouchId(static_cast<unsigned long>(t.identifier));
         const Vec2 at = designPoint(t.clientX, t.clientY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) dispatcher()->touchBegan(id, at);
         if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) dispatcher()->touchMoved(id, at);
@@ -87,10 +85,10 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden && !g_backgrounded) {
         g_backgrounded = true;
         dispatcher()->cancelAllTouches();
-        if (app) app->applicationDidEnterBackground();  // its save reaches IndexedDB as any file does
+        if (app) app->enterBackground();  // its save reaches IndexedDB as any file does
     } else if (!e->hidden && g_backgrounded) {
         g_backgrounded = false;
-        if (app) app->applicationWillEnterForeground();
+        if (app) app->enterForeground();
     }
     return EM_FALSE;
 }

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "base/FrameLoop.h"
+#include "base/FramePacer.h"
 #include "base/PlatformBackend.h"
 #include "browser/BrowserInput.h"
 #include "browser/BrowserAudioEngine.h"
@@ -13,14 +15,10 @@
 #include "engine/base/Director.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
-// The game catches up at most this many frames after the browser slowed its timers (a busy machine, a
-// background tab); further behind, the frames are dropped.
-constexpr int kMostCatchUpFrames = 15;
 // A script run's frames per task: the page stays responsive between batches, and a batch costs no
 // virtual time (frames run as fast as they can; web/page.js' --dump-dom readers count on that).
 constexpr int kScriptBatchFrames = 600;
@@ -34,7 +32,8 @@ public:
     explicit BrowserPlatform(bool scripted) : m_scripted(scripted) {}
 
     bool start(const PlatformOptions& o) override {
-        if (m_scripted) Clock::getInstance()->useVirtual(o.clockStartSeconds);
+        // The frame clock, as every run has it: its start and a frame's length each frame.
+        Clock::getInstance()->useVirtual(o.clockStartSeconds);
         Director* director = Director::getInstance();
         const Size design = director->getVisibleSize();
         auto g = CanvasGraphics::create(static_cast<int>(design.width), static_cast<int>(design.height));
@@ -59,7 +58,7 @@ public:
     // loop ends the program exits (web/page.js then shows how it ended).
     int runLoop(const std::function<FrameGate()>& perFrame) override {
         m_perFrame = perFrame;
-        m_start = Clock::getInstance()->monotonicSeconds();
+        m_pacer = FramePacer(Clock::realSeconds());
         emscripten_set_main_loop_arg(m_scripted ? scriptTask : gameTick, this, kFramesPerSecond, 1);
         return 0;
     }
@@ -68,14 +67,16 @@ private:
     static void gameTick(void* self) { static_cast<BrowserPlatform*>(self)->paceFrames(); }
     static void scriptTask(void* self) { static_cast<BrowserPlatform*>(self)->runBatch(); }
 
-    // Whole frames of the frame clock, as many as real time has made due since the last tick.
+    // Whole frames of the frame clock, as many as real time has made due since the last tick, with the
+    // window's catch-up bound after the browser slowed its timers (a busy machine, a background tab).
     void paceFrames() {
-        const double now = Clock::getInstance()->monotonicSeconds();
-        const long due = static_cast<long>((now - m_start) / kFrameSeconds);
-        if (due - m_framesRun > kMostCatchUpFrames) m_framesRun = due - kMostCatchUpFrames;
-        while (m_framesRun < due) {
-            ++m_framesRun;
-            if (!frame()) return;
+        const FramePacer::Due due = m_pacer.due(Clock::realSeconds());
+        JournalSkip(due.dropped);
+        for (long i = 0; i < due.run; ++i) {
+            if (!frame()) {
+                m_pacer.restart(Clock::realSeconds());  // the time held is not made up
+                return;
+            }
         }
     }
 
@@ -98,29 +99,23 @@ private:
             return false;
         }
         if (gate == FrameGate::Hold) return false;
-        Director* director = Director::getInstance();
-        const unsigned drawn = director->getGraphics()->frameCount();
-        Platform::stepFrame();
-        // Start-up is measured to this line (scripts/measure-web.sh).
-        if (!m_scripted && director->getRunningScene() != m_shown && director->getGraphics()->frameCount() != drawn) {
-            m_shown = director->getRunningScene();
-            ENGINE_LOG("Page: first frame of a scene presented");
-        }
+        if (m_scripted)
+            Platform::stepFrame();
+        else
+            m_presented.step();
         return true;
     }
 
     bool m_scripted;
     std::function<FrameGate()> m_perFrame;
-    double m_start = 0;
-    long m_framesRun = 0;
-    const Scene* m_shown = nullptr;  // the scene whose first presented frame was logged last
+    FramePacer m_pacer{0};
+    PresentedFrames m_presented{"Page: first frame of a scene presented"};
 };
 }  // namespace
 
 std::unique_ptr<PlatformBackend> makeWindowPlatform() { return std::make_unique<BrowserPlatform>(false); }
-// The page's build leaves headless/ out (engine/CMakeLists.txt); a test program that links it as well
-// gets that one, and this gives way.
-__attribute__((weak)) std::unique_ptr<PlatformBackend> makeHeadlessPlatform() {
+// The page's headless backend: the page's build leaves headless/ out (engine/CMakeLists.txt).
+std::unique_ptr<PlatformBackend> makeHeadlessPlatform() {
     return std::make_unique<BrowserPlatform>(true);
 }
 

@@ -29,6 +29,8 @@ constexpr KeyInfo kKeys[] = {
     {KeyCode::F11, "F11", KeySource::Keyboard, 68},
     {KeyCode::Question, "?", KeySource::Keyboard, 0},
     {KeyCode::Back, "Back", KeySource::Keyboard, 270},  // a phone's back key
+    // Every key the table does not name reaches the console as this one, and is recorded so.
+    {KeyCode::Other, "Other", KeySource::Keyboard, 0},
     {KeyCode::PadLeft, "dpad-left", KeySource::Gamepad, 0},
     {KeyCode::PadRight, "dpad-right", KeySource::Gamepad, 0},
     {KeyCode::PadUp, "dpad-up", KeySource::Gamepad, 0},

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/DeferredAudioEngine.h"
+#include "base/FrameLoop.h"
 #include "base/PlatformBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Application.h"
@@ -13,10 +14,9 @@
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/input/InputJournal.h"
+#include "engine/input/Touch.h"
 #include "engine/render/Graphics.h"
 #include "sdl/EventSpace.h"
-#include "sdl/FrameLoop.h"
 #include "sdl/SdlAudioEngine.h"
 #include "sdl/SdlGamepads.h"
 #include "sdl/SdlWindow.h"
@@ -25,31 +25,9 @@
 namespace engine {
 
 namespace {
-struct WindowPlatformState {
-    bool backgrounded = false;
-    bool focused = true;
-    SDL_Window* window = nullptr;
-    SdlGamepads gamepads;
-    WindowState windowed;
-    DeferredAudioEngine* audio = nullptr;  // owned by AudioEngine
-    bool restStarted = false;              // the gamepads and the sound, after the first frame
-};
-
-// One window at a time: SDL's event filter, which takes the close, has no object to hand it to.
-WindowPlatformState& state() {
-    static WindowPlatformState s;
-    return s;
-}
-
 // Ctrl+Q leaves as the window's close button does.
 bool isQuitChord(const SDL_KeyboardEvent& k) {
     return keyOfScanCode(k.keysym.scancode) == KeyCode::Q && (k.keysym.mod & KMOD_CTRL);
-}
-
-void setFocus(bool focused) {
-    if (state().focused == focused) return;
-    state().focused = focused;
-    Director::getInstance()->getEventDispatcher()->focusChanged(focused);
 }
 
 // SDL wakes its own wait for events by sending an event to the window over a second connection to the
@@ -63,7 +41,7 @@ int takeCloseUnqueued(void*, SDL_Event* e) {
     return close ? 0 : 1;
 }
 
-SDL_Window* openWindow(const PlatformOptions& o) {
+SDL_Window* openWindow(const PlatformOptions& o, WindowState& windowed) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -79,138 +57,42 @@ SDL_Window* openWindow(const PlatformOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-    return SdlWindow::open(o, Director::getInstance()->getVisibleSize(), state().windowed);
-}
-
-void dispatch(const SDL_Event& e) {
-    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
-    Graphics* g = Director::getInstance()->getGraphics();
-    auto design = [&](float x, float y) { return g ? g->windowToDesign(x, y) : Vec2(x, y); };
-    auto fingerPoint = [&](float nx, float ny) {
-        const Vec2 units = EventSpace::of(state().window, {}).unitsOfFraction(nx, ny);
-        return design(units.x, units.y);
-    };
-    constexpr int kMouseTouch = 0;
-    constexpr int kFingerBase = 1000;
-    // SDL's finger ids are 64-bit and may be anything; folded into a range above the mouse's id so
-    // that adding the base cannot overflow.
-    auto fingerTouch = [](SDL_FingerID id) {
-        return kFingerBase + static_cast<int>(static_cast<Uint64>(id) % 1000000000u);
-    };
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                d->touchBegan(kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                d->touchMoved(kMouseTouch, design(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                d->touchEnded(kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
-        case SDL_FINGERDOWN:
-            d->touchBegan(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERMOTION:
-            d->touchMoved(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERUP:
-            d->touchEnded(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_KEYDOWN:
-            if (isQuitChord(e.key))
-                Platform::requestQuit();
-            else if (!e.key.repeat)
-                d->keyPressed(keyOfScanCode(e.key.keysym.scancode));
-            break;
-        case SDL_KEYUP: d->keyReleased(keyOfScanCode(e.key.keysym.scancode)); break;
-        case SDL_TEXTINPUT:
-            // '?' is read as the character it is: its position differs from layout to layout.
-            if (e.text.text[0] == '?' && e.text.text[1] == '\0') {
-                d->keyPressed(KeyCode::Question);
-                d->keyReleased(KeyCode::Question);
-            }
-            break;
-        case SDL_WINDOWEVENT: {
-            Application* app = Application::getInstance();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                setFocus(false);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                setFocus(true);
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !state().backgrounded) {
-                state().backgrounded = true;
-                d->cancelAllTouches();
-                if (app) app->enterBackground();
-            } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                       state().backgrounded) {
-                state().backgrounded = false;
-                if (app) app->enterForeground();
-            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::notePlacement(state().window, state().windowed);
-                Director::getInstance()->invalidateAll();
-            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                SdlWindow::notePlacement(state().window, state().windowed);
-            }
-            break;
-        }
-        default: state().gamepads.handle(e, *d); break;
-    }
-}
-
-// Gamepads and the sound device start once the first frame is on screen, so that their set-up (the
-// device search, long for a sound device that cannot be opened) never holds the window up. Sound opens
-// on a thread of its own, begun after the gamepads so that the two never start SDL subsystems at once;
-// its engine is adopted at the first frame after it is ready.
-void startWhatCouldWait() {
-    WindowPlatformState& s = state();
-    const bool ours = s.audio && AudioEngine::getInstance() == s.audio;
-    if (!s.restStarted && Director::getInstance()->getGraphics()->frameCount() > 0) {
-        s.restStarted = true;
-        s.gamepads.start();
-        if (ours) s.audio->beginOpening();
-    }
-    if (ours) s.audio->adoptIfOpened();
+    return SdlWindow::open(o, Director::getInstance()->getVisibleSize(), windowed);
 }
 
 // The desktop window: SDL's video, events, gamepads and sound; fixed frames, as many as real time asks for.
 class SdlPlatform : public PlatformBackend {
 public:
     bool start(const PlatformOptions& o) override {
-        WindowPlatformState& s = state();
-        s.focused = true;
         Clock::getInstance()->useVirtual(o.clockStartSeconds);
-        s.restStarted = false;
         Director* director = Director::getInstance();
-        s.window = openWindow(o);
-        if (!s.window) return false;
+        m_window = openWindow(o, m_windowed);
+        if (!m_window) return false;
         SDL_SetEventFilter(takeCloseUnqueued, nullptr);
-        auto g = CreateWindowGraphics(s.window, director->getVisibleSize());
+        auto g = CreateWindowGraphics(m_window, director->getVisibleSize());
         if (!g) return false;
         director->setGraphics(std::move(g));
         auto audio = SdlAudioEngine::deferred();
-        s.audio = audio.get();
+        m_audio = audio.get();
         AudioEngine::setInstance(std::move(audio));
         return true;
     }
 
     void shutdown() override {
-        WindowPlatformState& s = state();
-        s.gamepads.stop();
-        s.audio = nullptr;
-        SdlWindow::close(s.window, s.windowed);
-        s.window = nullptr;
+        m_gamepads.stop();
+        m_audio = nullptr;
+        SdlWindow::close(m_window, m_windowed);
+        m_window = nullptr;
         SDL_Quit();
     }
 
     bool isHeadless() const override { return false; }
 
     bool toggleFullscreen() override {
-        SDL_Window* win = state().window;
-        if (!win) return false;
-        const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        if (!m_window) return false;
+        const Uint32 desktop = SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const bool full = (SDL_GetWindowFlags(m_window) & desktop) == desktop;
+        if (SDL_SetWindowFullscreen(m_window, full ? 0 : desktop) != 0) {
             ENGINE_LOG("Window: fullscreen: %s", SDL_GetError());
             return false;
         }
@@ -219,10 +101,10 @@ public:
 
     int runLoop(const std::function<FrameGate()>& perFrame) override {
         Director* director = Director::getInstance();
-        const Scene* shown = nullptr;  // the scene whose first presented frame was logged last
+        PresentedFrames presented("Window: first frame of a scene presented");
         FrameLoopSteps steps;
         steps.now = [] { return Clock::realSeconds(); };
-        steps.wait = [](int ms) {
+        steps.wait = [this](int ms) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, ms)) {
                 dispatch(e);
@@ -231,18 +113,112 @@ public:
         };
         steps.idle = [director] { return director->isIdle(); };
         steps.perFrame = perFrame;
-        steps.step = [director, &shown] {
-            const unsigned drawn = director->getGraphics()->frameCount();
-            Platform::stepFrame();
-            // Start-up is measured to this line (scripts/measure.sh).
-            if (director->getRunningScene() != shown && director->getGraphics()->frameCount() != drawn) {
-                shown = director->getRunningScene();
-                ENGINE_LOG("Window: first frame of a scene presented");
-            }
-        };
-        steps.woken = startWhatCouldWait;
+        steps.step = [&presented] { presented.step(); };
+        steps.woken = [this] { startWhatCouldWait(); };
         return RunFrameLoop(steps);
     }
+
+private:
+    void setFocus(bool focused) {
+        if (m_focused == focused) return;
+        m_focused = focused;
+        Director::getInstance()->getEventDispatcher()->focusChanged(focused);
+    }
+
+    void dispatch(const SDL_Event& e) {
+        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+        Graphics* g = Director::getInstance()->getGraphics();
+        auto design = [&](float x, float y) { return g ? g->windowToDesign(x, y) : Vec2(x, y); };
+        auto fingerPoint = [&](float nx, float ny) {
+            const Vec2 units = EventSpace::of(m_window, {}).unitsOfFraction(nx, ny);
+            return design(units.x, units.y);
+        };
+        constexpr int kMouseTouch = kMouseTouchId;
+        auto fingerTouch = [](SDL_FingerID id) { return fingerTouchId(static_cast<Uint64>(id)); };
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    d->touchBegan(kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    d->touchMoved(kMouseTouch, design(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    d->touchEnded(kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+                d->touchBegan(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                d->touchMoved(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                d->touchEnded(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_KEYDOWN:
+                if (isQuitChord(e.key))
+                    Platform::requestQuit();
+                else if (!e.key.repeat)
+                    d->keyPressed(keyOfScanCode(e.key.keysym.scancode));
+                break;
+            case SDL_KEYUP: d->keyReleased(keyOfScanCode(e.key.keysym.scancode)); break;
+            case SDL_TEXTINPUT:
+                // '?' is read as the character it is: its position differs from layout to layout.
+                if (e.text.text[0] == '?' && e.text.text[1] == '\0') {
+                    d->keyPressed(KeyCode::Question);
+                    d->keyReleased(KeyCode::Question);
+                }
+                break;
+            case SDL_WINDOWEVENT: {
+                Application* app = Application::getInstance();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    setFocus(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    setFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_backgrounded) {
+                    m_backgrounded = true;
+                    d->cancelAllTouches();
+                    if (app) app->enterBackground();
+                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                           m_backgrounded) {
+                    m_backgrounded = false;
+                    if (app) app->enterForeground();
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::notePlacement(m_window, m_windowed);
+                    Director::getInstance()->invalidateAll();
+                } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                    SdlWindow::notePlacement(m_window, m_windowed);
+                }
+                break;
+            }
+            default: m_gamepads.handle(e, *d); break;
+        }
+    }
+
+    // Gamepads and the sound device start once the first frame is on screen, so that their set-up (the
+    // device search, long for a sound device that cannot be opened) never holds the window up. Sound opens
+    // on a thread of its own, begun after the gamepads so that the two never start SDL subsystems at once;
+    // its engine is adopted at the first frame after it is ready.
+    void startWhatCouldWait() {
+        const bool ours = m_audio && AudioEngine::getInstance() == m_audio;
+        if (!m_restStarted && Director::getInstance()->getGraphics()->frameCount() > 0) {
+            m_restStarted = true;
+            m_gamepads.start();
+            if (ours) m_audio->beginOpening();
+        }
+        if (ours) m_audio->adoptIfOpened();
+    }
+
+    bool m_backgrounded = false;
+    bool m_focused = true;
+    SDL_Window* m_window = nullptr;
+    SdlGamepads m_gamepads;
+    WindowState m_windowed;
+    DeferredAudioEngine* m_audio = nullptr;  // owned by AudioEngine
+    bool m_restStarted = false;              // the gamepads and the sound, after the first frame
 };
 }  // namespace
 

@@ -48,7 +48,6 @@ public:
     // A frame now would change nothing: nothing to draw, no action running, no callback but the
     // action manager's. Only input can end that, so a window loop may sleep until it comes.
     bool isIdle() const;
-    unsigned long getTotalFrames() const { return m_frames; }
 
     // Drawing. Damage is kept as a few separate regions, so that cells changing far apart on a target
     // that keeps its pixels cost their own areas, not everything between them.
@@ -75,7 +74,6 @@ private:
     mutable bool m_toldNoDesignSize = false;
     double m_animationInterval = kFrameSeconds;
     bool m_animating = true;
-    unsigned long m_frames = 0;
     std::vector<Rect> m_damage;
     RandomSource m_random;
 };

@@ -10,6 +10,7 @@ namespace engine {
 struct PlatformOptions {
     Size designSize;                  // the program's design area in points; required
     bool headless = false;            // no window, no sound device, virtual clock
+    bool realTimeFrames = false;      // headless: the frames paced on real time, as a window's are
     double clockStartSeconds = 0;     // the frame clock's wall-clock start, in seconds since the epoch
     std::string title = "Brickbox";
     std::string iconPath;             // window icon picture, optional
@@ -30,9 +31,10 @@ public:
     static bool hasDisplay();  // whether a window can be opened here
 
     static void stepFrame();  // advance the frame clock one frame and run it: every backend's one frame
-    // Until the window closes, quit is asked for or perFrame answers Stop; perFrame runs before each
-    // frame. Headless, the frames follow one another on the frame clock.
-    static int runWindowLoop(const std::function<FrameGate()>& perFrame = {});
+    // The one loop every run goes through, a window's, a headless one's and a script's: until the window
+    // closes, quit is asked for or perFrame answers Stop; perFrame runs before each frame, and while it
+    // answers Hold no frame runs. Headless, the frames follow one another on the frame clock.
+    static int runFrameLoop(const std::function<FrameGate()>& perFrame = {});
     static void requestQuit();
     // SIGTERM, SIGINT, SIGHUP and SIGQUIT only raise the quit flag, so that the loops end the program
     // in order; SIGPIPE is ignored, so output to a closed stream fails and play goes on.

@@ -47,6 +47,10 @@ class InputJournal {
 public:
     static InputJournal* getInstance();
 
+    // Back to the state of a fresh run: no recorder, no frames, online, no host answers. Each test that
+    // records, replays or counts frames starts from it.
+    void reset() { *this = InputJournal(); }
+
     void setRecorder(JournalRecorder* recorder) { m_recorder = recorder; }
     bool isRecording() const { return m_recorder != nullptr; }
     void record(JournalEntry entry);

@@ -1,12 +1,33 @@
-#include "sdl/FrameLoop.h"
+#include "base/FrameLoop.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "base/FramePacer.h"
+#include "engine/base/Director.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputJournal.h"
-#include "sdl/FramePacer.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
+
+void PresentedFrames::step() {
+    Director* director = Director::getInstance();
+    const unsigned drawn = director->getGraphics()->frameCount();
+    Platform::stepFrame();
+    if (director->getRunningScene() != m_shown && director->getGraphics()->frameCount() != drawn) {
+        m_shown = director->getRunningScene();
+        ENGINE_LOG("%s", m_line);
+    }
+}
+
+void JournalSkip(long dropped) {
+    if (dropped <= 0) return;
+    JournalEntry skip;
+    skip.kind = JournalEntry::Kind::Skip;
+    skip.count = dropped;
+    InputJournal::getInstance()->record(std::move(skip));
+}
 
 int RunFrameLoop(const FrameLoopSteps& s) {
     FramePacer pacer(s.now());
@@ -20,12 +41,7 @@ int RunFrameLoop(const FrameLoopSteps& s) {
         const int waitMs = s.idle() ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, untilMs - 1e-6)));
         s.wait(std::max(1, waitMs));
         const FramePacer::Due due = pacer.due(s.now());
-        if (due.dropped > 0) {
-            JournalEntry skip;
-            skip.kind = JournalEntry::Kind::Skip;
-            skip.count = due.dropped;
-            InputJournal::getInstance()->record(std::move(skip));
-        }
+        JournalSkip(due.dropped);
         for (long i = 0; i < due.run && !Platform::quitRequested(); ++i) {
             const FrameGate gate = s.perFrame ? s.perFrame() : FrameGate::Run;
             if (gate == FrameGate::Stop) return 0;

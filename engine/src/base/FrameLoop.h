@@ -19,6 +19,21 @@ struct FrameLoopSteps {
     std::function<void()> woken;        // after each wake-up's frames
 };
 
+// One frame (Platform::stepFrame) of a backend that shows its frames, logging `line` when a scene's
+// first frame is presented: start-up is measured to that line (scripts/measure*.sh).
+class PresentedFrames {
+public:
+    explicit PresentedFrames(const char* line) : m_line(line) {}
+    void step();
+
+private:
+    const char* m_line;
+    const void* m_shown = nullptr;  // the scene whose first presented frame was logged last
+};
+
+// Frames past the catch-up bound, dropped after a stall: one skip entry in the journal.
+void JournalSkip(long dropped);
+
 // Fixed frames, as many as real time asks for, until a quit is asked for or `perFrame` answers Stop.
 // While it answers Hold no frame runs, it asks again every kHoldPollSeconds, and the time held is not
 // made up afterwards.

@@ -1,4 +1,4 @@
-#include "sdl/FramePacer.h"
+#include "base/FramePacer.h"
 
 #include <cmath>
 
