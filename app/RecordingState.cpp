@@ -6,6 +6,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptEncoding.h"
+#include "engine/net/HttpClient.h"
 
 namespace {
 using Kind = ScriptCommand::Kind;
@@ -114,6 +115,13 @@ std::string ReadRecordingCommand(const std::vector<std::string>& w, ScriptComman
     if (w[0] == "option") return ReadOption(w, c);
     if (w[0] == "state" && w.size() > 1 && w[1] == "setting") return ReadSetting(w, c);
     if (w[0] == "state" && w.size() > 1 && w[1] == "file") return ReadFile(w, c);
+    if (w[0] == "unanswered" && w.size() == 2) {
+        const std::optional<std::string> url = UnescapeWord(w[1]);
+        if (!url) return "a bad %XX in the address";
+        c.kind = Kind::Unanswered;
+        c.name = *url;
+        return {};
+    }
     if (w[0] == "expect" && w.size() <= 2) {
         const std::optional<std::string> line = w.size() == 2 ? UnescapeWord(w[1]) : std::string();
         if (!line) return "a bad %XX in the line";
@@ -147,6 +155,7 @@ std::string AddToState(const ScriptCommand& c, RecordingState& state) {
             return "the settings pass their cap of " + std::to_string(kMaxStateSettingsBytes) + " bytes";
         return {};
     }
+    if (c.kind == Kind::Unanswered) state.unanswered.push_back(c.name);
     if (c.kind != Kind::StateFile) return {};
     if (state.holds(c.name)) return c.name + " twice";
     state.files.push_back({c.name, c.body});
@@ -224,4 +233,25 @@ std::string DumpDifference(const std::string& shown, const std::string& expected
     while (std::getline(got, a) && std::getline(want, b) && a == b) {}
     return "the replay left the track: its dump at frame " + FrameOf(shown) + " differs from the recorded one at frame " +
            FrameOf(expected) + ": '" + a + "' where the recording shows '" + b + "'";
+}
+
+std::string UnansweredLines() {
+    std::string out;
+    for (const engine::HttpClient::InFlight& request : engine::HttpClient::getInstance()->inFlight())
+        out += "unanswered " + EscapeWord(request.url) + "\n";
+    return out;
+}
+
+std::vector<std::string> RequestsOffTheTrack(const RecordingState& state) {
+    std::vector<std::string> left = state.unanswered, lines;
+    for (const engine::HttpClient::InFlight& request : engine::HttpClient::getInstance()->inFlight()) {
+        const auto recorded = std::find(left.begin(), left.end(), request.url);
+        if (recorded != left.end()) {
+            left.erase(recorded);
+            continue;
+        }
+        lines.push_back("the replay left the track at frame " + std::to_string(request.sentAtFrame) + ": the request to " +
+                        request.url + " has no recorded reply");
+    }
+    return lines;
 }

@@ -207,6 +207,7 @@ const std::pair<const char*, VerbReader> kVerbs[] = {
     {"option", ReadRecordingCommand},
     {"state", ReadRecordingCommand},
     {"expect", ReadRecordingCommand},
+    {"unanswered", ReadRecordingCommand},
 };
 
 std::string ReadCommand(const Words& w, ScriptCommand& c) {

@@ -215,7 +215,8 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case K::Recording:
         case K::Option:
         case K::StateSetting:
-        case K::StateFile: return journalCommand(c);
+        case K::StateFile:
+        case K::Unanswered: return journalCommand(c);
     }
     return true;
 }

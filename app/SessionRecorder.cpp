@@ -178,7 +178,7 @@ void SessionRecorder::frameEnded(long) {
 bool SessionRecorder::finish(long frames, const std::string& shown) {
     startWriting();
     catchUp(frames);
-    m_frameLines += ExpectLines(shown);
+    m_frameLines += UnansweredLines() + ExpectLines(shown);
     line("dump");
     putFrame();
     const bool closed = m_file && std::fclose(m_file) == 0;

@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
     } else {
         RunUntilHandOver();
     }
+    if (recording && inputs->isOffline())
+        for (const std::string& line : RequestsOffTheTrack(journal->state)) std::cerr << "brickbox: " << line << "\n";
     // The save first: whatever the output does after it, the new best is kept. A save that failed
     // (its line says why, and where the scores wait for the next start) fails the run. What quitting
     // saves in the settings (the game, the window) is one commit: a close ends at once, even on a slow disk.

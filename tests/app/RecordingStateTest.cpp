@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/RecordingState.h"
 #include "app/Script.h"
@@ -131,6 +132,40 @@ TEST(RecordingState, AReplayThatLeavesTheTrackSaysWhereAndFails) {
     EXPECT_NE(later.err.find("brickbox: the replay left the track: its dump at frame "), std::string::npos) << later.err;
     EXPECT_NE(later.err.find(" differs from the recorded one at frame "), std::string::npos) << later.err;
     EXPECT_EQ(Count(later.err, "left the track"), 1u) << later.err;
+}
+
+// The recording's lines of one kind left out: a replay names each request that then has no reply and each
+// host call that has no answer, one line each with the frame it came at.
+TEST(RecordingState, AReplayNamesEachRequestAndHostCallItHasNoRecordingFor) {
+    const std::string recording = ScratchDir() + "session.script";
+    std::vector<std::string> args = Headless(ScratchDir());
+    args.insert(args.end(), {"--record", recording});
+    ProgramRun recorded = RunBrickbox(args, "wait 1000\n");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string journal = ReadTestFile(recording);
+    struct Case {
+        const char* leftOut;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"reply ", "the replay left the track at frame 0: the request to http://127.0.0.1:9/config?"},
+        {"host getPackage", "The replay left the track at frame 0: the host call getPackage has no recorded answer"},
+    };
+    MovedFolders moved;
+    ProgramRun whole = RunBrickbox({"--headless"}, journal);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(Count(whole.err, "left the track"), 0u) << whole.err;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftOut);
+        std::string without;
+        std::istringstream lines(journal);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(c.leftOut, 0) != 0) without += line + "\n";
+        ProgramRun run = RunBrickbox({"--headless"}, without);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(Count(run.err, c.says), 1u) << run.err;
+    }
+    EXPECT_TRUE(moved.bothEmpty());
 }
 
 // A state section of `bytes` bytes in body lines.

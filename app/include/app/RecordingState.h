@@ -44,13 +44,15 @@ struct RecordingState {
     std::vector<std::pair<std::string, std::string>> options;  // name, value
     std::vector<engine::SettingsStore::Row> settings;
     std::vector<File> files;
+    std::vector<std::string> unanswered;  // requests the recorded run left in flight at its end
 
     size_t settingsBytes() const;
     bool holds(const std::string& path) const;
 };
 
-// The recording's own verbs: `recording`, `option`, `state`, and `expect LINE` (escaped as a word): a
-// line the next dump must print, so that a replay tells where it left the track.
+// The recording's own verbs: `recording`, `option`, `state`, `expect LINE` (escaped as a word): a line
+// the next dump must print, and `unanswered URL`: a request the recorded run left in flight at its end,
+// so that a replay tells where it left the track.
 // Empty when the line's words are a command it filled in (a text's or a file's body sized to the bytes
 // its `body` lines bring), else why not.
 std::string ReadRecordingCommand(const std::vector<std::string>& w, ScriptCommand& c);
@@ -63,6 +65,11 @@ bool StartsAsRecording(std::istream& in);
 void TakeRecordedOptions(const RecordingState& state, Options& options);
 // The lines that carry the state: its options, then its rows and files, each within the caps.
 std::string StateLines(const RecordingState& state);
+// The `unanswered` lines of the requests in flight now, at a recording's end.
+std::string UnansweredLines();
+// One line for each request in flight at a replay's end that its recording has no reply for, with the
+// frame it was sent at.
+std::vector<std::string> RequestsOffTheTrack(const RecordingState& state);
 // The `expect` lines of a dump's text.
 std::string ExpectLines(const std::string& dump);
 // The one line a replay prints when a dump is not what the recording expects, or empty when it is.

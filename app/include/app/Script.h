@@ -18,7 +18,8 @@ struct ScriptCommand {
         Scene, Background, Foreground, Focus, Dump, Screenshot, Quit,
         Clock, Offline, Host, Reply, Seed,  // a recording's journal
         Recording, Option, StateSetting, StateFile,  // its state section (app/RecordingState.h)
-        Expect  // a line the next dump must print
+        Expect,  // a line the next dump must print
+        Unanswered  // a request the recorded run left in flight
     };
     Kind kind = Kind::Quit;
     int line = 0;
