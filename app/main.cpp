@@ -18,6 +18,7 @@
 #include "app/Paths.h"
 #include "app/QuitAwareInput.h"
 #include "app/RecordingState.h"
+#include "app/ReplayControls.h"
 #include "app/ScratchFolder.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -176,7 +177,15 @@ int main(int argc, char** argv) {
     std::istream& scriptIn = scriptStream >= 0 ? stream : static_cast<std::istream&>(scriptFile);
     ScriptRunner runner(std::cout, scriptIn);
     runner.setJournalRead(journal.has_value());
-    if (!options->headless) {
+    if (!options->headless && !options->replay.empty()) {
+        // Watched: the player's keys drive the replay, and nothing else of theirs reaches the game.
+        ReplayControls controls;
+        engine::Platform::divertOwnInput([&](engine::KeyCode key) { controls.key(key); });
+        status = engine::Platform::runFrameLoop(
+            [&] { return controls.gate([&] { return runner.beforeFrame(); }, [&] { return runner.ended(); }); });
+        engine::Platform::divertOwnInput({});
+        status = status ? status : runner.status();
+    } else if (!options->headless) {
         status = engine::Platform::runFrameLoop([&] { return runner.beforeFrame(); });
         status = status ? status : runner.status();
     } else if (!options->script.empty()) {

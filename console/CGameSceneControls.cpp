@@ -63,6 +63,10 @@ const char* const kLegendLines[] = {
     "D-pad, left stick: move",
     "A: fire   Start: pause",
     "Back: reset",
+    "REPLAY (--replay)",
+    "Space, P: pause / go on",
+    "Right: one frame, paused",
+    "Up, Down: faster, slower",
     "",
     "Any key goes on",
 };

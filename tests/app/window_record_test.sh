@@ -4,7 +4,8 @@
 # service answers; the key legend comes and goes with keys the key table does not name.
 # The data folder already holds best scores, a setting changed and a kept document with its icons; the
 # recording carries them with the options, so its replay with no option but --headless, in a fresh
-# folder of its own, prints the same closing dump at the same frame, with no network. Then one script
+# folder of its own, prints the same closing dump at the same frame, with no network, and so does the
+# recording watched in a window with --replay and its keys. Then one script
 # runs in a window and headless, to the same dumps.
 set -e
 BIN="$1"
@@ -84,6 +85,37 @@ tail -n 40 "$DATA/replay.txt" | grep -q '^hiscore 0000[1-9][0-9]$' || fail "no b
 tail -n 40 "$DATA/replay.txt" | grep -q '^sound 0$' || fail "the sound is not off in the last dump"
 LEFT=$(find "$DATA/tmp" "$DATA/home" -mindepth 1)
 [ -z "$LEFT" ] || fail "the replay left files behind: $LEFT"
+
+# Watched in a window with --replay: paused, one frame on, faster, and playing again; the player's own
+# keys and clicks reach nothing else, and the replay ends on the same dump, waiting to be closed.
+TMPDIR="$DATA/tmp" XDG_DATA_HOME="$DATA/home" "$BIN" --replay "$DATA/session.script" \
+  >"$DATA/watched.txt" 2>"$DATA/err.txt" &
+PID=$!
+until_logged "Window: first frame of a scene presented"
+WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
+[ -n "$WIN" ] || fail "no replay window"
+xdotool windowfocus --sync "$WIN"
+# Paused at once, while the start-up plays: the session is seconds longer than that.
+xdotool key --window "$WIN" space
+until_logged "Replay: paused at frame"
+xdotool key --window "$WIN" Right
+until_logged "Replay: one frame on from frame"
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+for k in a s k r g F1; do xdotool key --window "$WIN" $k; done
+xdotool mousemove --window "$WIN" $((WIDTH * 224 / 640)) $((HEIGHT - HEIGHT * 411 / 1136)) click 1
+xdotool key --window "$WIN" Up
+until_logged "Replay: 2x the recorded speed"
+xdotool key --window "$WIN" space
+until_logged "Replay: playing at frame"
+until_logged "Replay: the recording ends at frame"
+python3 "$(dirname "$0")/close_window.py" "$WIN"
+for i in $(seq 1 3000); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
+if kill -0 $PID 2>/dev/null; then fail "the replay window did not quit on close"; fi
+wait $PID || fail "exit status $? after the replay window's close"
+cmp -s "$DATA/out.txt" "$DATA/watched.txt" || { diff "$DATA/out.txt" "$DATA/watched.txt"; fail "the watched replay differs"; }
+! grep -q "left the track" "$DATA/err.txt" || fail "the watched replay left the track: $(grep 'left the track' "$DATA/err.txt")"
+LEFT=$(find "$DATA/tmp" "$DATA/home" -mindepth 1)
+[ -z "$LEFT" ] || fail "the watched replay left files behind: $LEFT"
 
 # One script, in a window and headless, from the same clock and fresh data folders (the session above
 # left the selector on in its own): the same dumps, the service's replies

@@ -50,6 +50,7 @@ public:
     // window the frames go on.
     engine::FrameGate beforeFrame();
     int status() const { return m_status; }
+    bool ended() const { return m_ended; }  // the script has no more commands
 
 private:
     bool execute(const ScriptCommand& c);

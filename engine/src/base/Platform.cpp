@@ -19,6 +19,7 @@ namespace {
 struct PlatformState {
     std::unique_ptr<PlatformBackend> backend;
     bool quit = false;
+    std::function<void(KeyCode)> ownInput;  // empty: the player's input reaches the program
 };
 
 volatile std::sig_atomic_t g_quitSignal = 0;
@@ -89,5 +90,9 @@ void Platform::catchQuitSignals() {
 bool Platform::quitRequested() { return state().quit || g_quitSignal; }
 
 bool Platform::toggleFullscreen() { return state().backend && state().backend->toggleFullscreen(); }
+
+void Platform::divertOwnInput(std::function<void(KeyCode)> keys) { state().ownInput = std::move(keys); }
+
+const std::function<void(KeyCode)>& Platform::ownInputDiversion() { return state().ownInput; }
 
 }  // namespace engine

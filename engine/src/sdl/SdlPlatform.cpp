@@ -125,6 +125,22 @@ private:
         Director::getInstance()->getEventDispatcher()->focusChanged(focused);
     }
 
+    void focusAndBackground(const SDL_WindowEvent& w, EventDispatcher& d) {
+        Application* app = Application::getInstance();
+        if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_MINIMIZED)
+            setFocus(false);
+        else if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            setFocus(true);
+        if (w.event == SDL_WINDOWEVENT_MINIMIZED && !m_backgrounded) {
+            m_backgrounded = true;
+            d.cancelAllTouches();
+            if (app) app->enterBackground();
+        } else if ((w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) && m_backgrounded) {
+            m_backgrounded = false;
+            if (app) app->enterForeground();
+        }
+    }
+
     void dispatch(const SDL_Event& e) {
         EventDispatcher* d = Director::getInstance()->getEventDispatcher();
         Graphics* g = Director::getInstance()->getGraphics();
@@ -135,6 +151,14 @@ private:
         };
         constexpr int kMouseTouch = kMouseTouchId;
         auto fingerTouch = [](SDL_FingerID id) { return fingerTouchId(static_cast<Uint64>(id)); };
+        const std::function<void(KeyCode)>& diverted = Platform::ownInputDiversion();
+        if (diverted && e.type != SDL_WINDOWEVENT) {
+            if (e.type == SDL_KEYDOWN && isQuitChord(e.key))
+                Platform::requestQuit();
+            else if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                diverted(keyOfScanCode(e.key.keysym.scancode));
+            return;
+        }
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -171,29 +195,16 @@ private:
                     d->keyReleased(KeyCode::Question);
                 }
                 break;
-            case SDL_WINDOWEVENT: {
-                Application* app = Application::getInstance();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    setFocus(false);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    setFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_backgrounded) {
-                    m_backgrounded = true;
-                    d->cancelAllTouches();
-                    if (app) app->enterBackground();
-                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                           m_backgrounded) {
-                    m_backgrounded = false;
-                    if (app) app->enterForeground();
-                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            case SDL_WINDOWEVENT:
+                // Diverted, the window still draws and keeps its place; the program hears nothing of it.
+                if (!diverted) focusAndBackground(e.window, *d);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::notePlacement(m_window, m_windowed);
                     Director::getInstance()->invalidateAll();
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
                     SdlWindow::notePlacement(m_window, m_windowed);
                 }
                 break;
-            }
             default: m_gamepads.handle(e, *d); break;
         }
     }

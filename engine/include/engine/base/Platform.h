@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 
@@ -42,6 +43,11 @@ public:
     static bool quitRequested();
     // Desktop fullscreen on or off; false where there is no window.
     static bool toggleFullscreen();
+    // While set, the player's own input does not reach the program (a replay plays there): each key the
+    // player presses is handed to `keys` instead, and clicks, touches, gamepads, the focus and minimising
+    // are dropped. Closing the window and Ctrl+Q still quit. Empty: input reaches the program again.
+    static void divertOwnInput(std::function<void(KeyCode)> keys);
+    static const std::function<void(KeyCode)>& ownInputDiversion();
 };
 
 }  // namespace engine
