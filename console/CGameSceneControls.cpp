@@ -63,10 +63,8 @@ const char* const kLegendLines[] = {
     "D-pad, left stick: move",
     "A: fire   Start: pause",
     "Back: reset",
-    "REPLAY (--replay)",
-    "Space, P: pause / go on",
-    "Right: one frame, paused",
-    "Up, Down: faster, slower",
+    "REPLAY: Space, P: pause",
+    "Right: step  Up, Down: speed",
     "",
     "Any key goes on",
 };
@@ -252,7 +250,7 @@ void CGameScene::ShowLegend(bool shown) {
     if (!m_pLegend) {
         if (!shown) return;
         // Over the board, and a little beyond it, so that the longest line fits.
-        constexpr float kWidth = 280, kLineHeight = 24, kMargin = 16;
+        constexpr float kWidth = 280, kLineHeight = 22, kMargin = 16;
         const float height = kLineHeight * static_cast<float>(std::size(kLegendLines)) + 2 * kMargin;
         m_pLegend = engine::LayerColor::create(engine::Color4B(20, 20, 20, 230), kWidth, height);
         m_pLegend->setPosition(255 - kWidth / 2, m_sizeVisible.height - 360 - height / 2);
