@@ -80,14 +80,16 @@ void SessionRecorder::startWriting() {
     }
     // The start, state section and all, replaces the file whole, as the program's saves do; the frames
     // are added to it from then on.
-    std::FILE* whole = nullptr;
-    if (engine::FileUtils::getInstance()->writeStringAtomically(m_path, m_waiting)) whole = std::fopen(m_path.c_str(), "ae");
-    if (!whole) {
-        writeFailed();
-        return;
-    }
+    const bool written = engine::FileUtils::getInstance()->writeStringAtomically(m_path, m_waiting);
+    std::FILE* whole = written ? std::fopen(m_path.c_str(), "ae") : nullptr;
     std::fclose(m_file);
     m_file = whole;
+    if (!whole) {
+        // Nothing more is written: an earlier recording stays as it was, and no empty one is left.
+        writeFailed();
+        if (!written && m_created) ::unlink(m_path.c_str());
+        return;
+    }
     m_bytes = m_waiting.size();
     m_waiting.clear();
 }
