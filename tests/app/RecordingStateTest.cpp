@@ -282,7 +282,14 @@ TEST(RecordingState, ARecordingPastItsSizeOrNoRecordingIsRefused) {
     ProgramRun run = RunBrickbox({"--headless", "--replay", plain}, "");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "brickbox: " + plain + " is not a recording\n");
+    ProgramRun both = RunBrickbox({"--headless", "--replay", plain, "--script", plain}, "");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.err, "brickbox: --replay and --script: one or the other\n");
     EXPECT_TRUE(moved.bothEmpty());
+    // The help names it.
+    ProgramRun help = RunBrickbox({"--help"}, "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("\n  --replay FILE "), std::string::npos) << help.out;
 }
 
 }  // namespace
