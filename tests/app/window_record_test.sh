@@ -28,6 +28,21 @@ until_logged() {  # waits (at most 300 s, a safety net) for a line in the log
   for i in $(seq 1 3000); do grep -q "$1" "$DATA/err.txt" 2>/dev/null && return 0; sleep 0.1; done
   fail "never logged '$1'"
 }
+until_logged_times() {  # waits for the Nth line in the log that holds $1
+  for i in $(seq 1 3000); do [ "$(grep -c "$1" "$DATA/err.txt" 2>/dev/null)" -ge "$2" ] && return 0; sleep 0.1; done
+  fail "never logged '$1' $2 times"
+}
+focus_window() {  # the program's window in WIN, focused
+  WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
+  [ -n "$WIN" ] || fail "no window"
+  xdotool windowfocus --sync "$WIN"
+}
+close_window() {  # closed as a window manager's close button does; the program must end with status 0
+  python3 "$(dirname "$0")/close_window.py" "$WIN"
+  for i in $(seq 1 3000); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $PID 2>/dev/null; then fail "did not quit on close"; fi
+  wait $PID || fail "exit status $? after the close"
+}
 # The player's folder: the document and its icons kept, the sound switched off, best scores.
 printf 'wait 1000\ntap sound\nframes 2\n' >"$DATA/setup.script"
 # shellcheck disable=SC2086
@@ -40,9 +55,7 @@ printf '{"HighScore":[11,22,33,44,55,66,77,88,99]}' >"$DATA/window/HighScore.jso
   >"$DATA/out.txt" 2>"$DATA/err.txt" &
 PID=$!
 until_logged "Current Scene: 1"
-WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
-[ -n "$WIN" ] || fail "no window"
-xdotool windowfocus --sync "$WIN"
+focus_window
 # The selector comes first and offers the block game on a first start.
 xdotool key --window "$WIN" space
 until_logged "Current Scene: 8"
@@ -58,12 +71,10 @@ until_logged "Current Scene: 0"
 xdotool key --window "$WIN" d
 until_logged "Old Scene: 0   Current Scene: 1"
 xdotool key --window "$WIN" d space
-until_logged "Old Scene: 1   Current Scene: "
+# The second game: the selector's second start (the block game was its first).
+until_logged_times "Old Scene: 1   Current Scene: " 2
 for k in a w d s k k; do xdotool key --window "$WIN" $k; sleep 0.05; done
-python3 "$(dirname "$0")/close_window.py" "$WIN"
-for i in $(seq 1 3000); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
-if kill -0 $PID 2>/dev/null; then fail "did not quit on close"; fi
-wait $PID || fail "exit status $? after the close"
+close_window
 grep -q '^scene [2-79]$' "$DATA/out.txt" || fail "the second game is not on the screen: $(grep '^scene' "$DATA/out.txt")"
 grep -q '^reply frame 200 ok ' "$DATA/session.script" || fail "no reply recorded"
 grep -q '^touch up ' "$DATA/session.script" || fail "no click recorded"
@@ -92,9 +103,7 @@ TMPDIR="$DATA/tmp" XDG_DATA_HOME="$DATA/home" "$BIN" --replay "$DATA/session.scr
   >"$DATA/watched.txt" 2>"$DATA/err.txt" &
 PID=$!
 until_logged "Window: first frame of a scene presented"
-WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
-[ -n "$WIN" ] || fail "no replay window"
-xdotool windowfocus --sync "$WIN"
+focus_window
 # Paused at once, while the start-up plays: the session is seconds longer than that.
 xdotool key --window "$WIN" space
 until_logged "Replay: paused at frame"
@@ -108,10 +117,7 @@ until_logged "Replay: 2x the recorded speed"
 xdotool key --window "$WIN" space
 until_logged "Replay: playing at frame"
 until_logged "Replay: the recording ends at frame"
-python3 "$(dirname "$0")/close_window.py" "$WIN"
-for i in $(seq 1 3000); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
-if kill -0 $PID 2>/dev/null; then fail "the replay window did not quit on close"; fi
-wait $PID || fail "exit status $? after the replay window's close"
+close_window
 cmp -s "$DATA/out.txt" "$DATA/watched.txt" || { diff "$DATA/out.txt" "$DATA/watched.txt"; fail "the watched replay differs"; }
 ! grep -q "left the track" "$DATA/err.txt" || fail "the watched replay left the track: $(grep 'left the track' "$DATA/err.txt")"
 LEFT=$(find "$DATA/tmp" "$DATA/home" -mindepth 1)
