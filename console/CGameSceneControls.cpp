@@ -48,25 +48,32 @@ int ActionOf(engine::KeyCode key) {
     return -1;
 }
 
-const char* const kLegendLines[] = {
-    "KEYS",
-    "Arrows, W A S D: move",
-    "K, Enter: rotate / fire",
-    "Space, P: start / pause",
-    "R, Backspace: reset",
-    "G: game selector on / off",
-    "Esc: close the panel",
-    "F11: fullscreen",
-    "Ctrl+Q: quit",
-    "F1, ?: these keys",
-    "GAMEPAD",
-    "D-pad, left stick: move",
-    "A: fire   Start: pause",
-    "Back: reset",
-    "REPLAY: Space, P: pause",
-    "Right: step  Up, Down: speed",
-    "",
-    "Any key goes on",
+struct LegendLine {
+    const char* text;
+    const engine::PlayerControl* needs;  // shown only where the platform offers it; null: always
+};
+constexpr engine::PlayerControl kQuitKey = engine::PlayerControl::QuitKey;
+constexpr engine::PlayerControl kGamepads = engine::PlayerControl::Gamepads;
+constexpr engine::PlayerControl kReplayKeys = engine::PlayerControl::ReplayKeys;
+constexpr LegendLine kLegendLines[] = {
+    {"KEYS", nullptr},
+    {"Arrows, W A S D: move", nullptr},
+    {"K, Enter: rotate / fire", nullptr},
+    {"Space, P: start / pause", nullptr},
+    {"R, Backspace: reset", nullptr},
+    {"G: game selector on / off", nullptr},
+    {"Esc: close the panel", nullptr},
+    {"F11: fullscreen", nullptr},
+    {"Ctrl+Q: quit", &kQuitKey},
+    {"F1, ?: these keys", nullptr},
+    {"GAMEPAD", &kGamepads},
+    {"D-pad, left stick: move", &kGamepads},
+    {"A: fire   Start: pause", &kGamepads},
+    {"Back: reset", &kGamepads},
+    {"REPLAY: Space, P: pause", &kReplayKeys},
+    {"Right: step  Up, Down: speed", &kReplayKeys},
+    {"", nullptr},
+    {"Any key goes on", nullptr},
 };
 
 engine::Size FrameSize(const char* frame) {
@@ -244,6 +251,13 @@ void CGameScene::SetSelector(bool on) {
     if (m_iCurSceneID == SCENE_CHOOSE) RunScene(SCENE_CHOOSE);
 }
 
+std::vector<const char*> CGameScene::LegendLines(bool (*offers)(engine::PlayerControl)) {
+    std::vector<const char*> lines;
+    for (const LegendLine& line : kLegendLines)
+        if (!line.needs || offers(*line.needs)) lines.push_back(line.text);
+    return lines;
+}
+
 bool CGameScene::IsLegendShown() const { return m_pLegend && m_pLegend->isVisible(); }
 
 void CGameScene::ShowLegend(bool shown) {
@@ -251,11 +265,12 @@ void CGameScene::ShowLegend(bool shown) {
         if (!shown) return;
         // Over the board, and a little beyond it, so that the longest line fits.
         constexpr float kWidth = 280, kLineHeight = 22, kMargin = 16;
-        const float height = kLineHeight * static_cast<float>(std::size(kLegendLines)) + 2 * kMargin;
+        const std::vector<const char*> lines = LegendLines(&engine::Platform::offers);
+        const float height = kLineHeight * static_cast<float>(lines.size()) + 2 * kMargin;
         m_pLegend = engine::LayerColor::create(engine::Color4B(20, 20, 20, 230), kWidth, height);
         m_pLegend->setPosition(255 - kWidth / 2, m_sizeVisible.height - 360 - height / 2);
         float y = height - kMargin - kLineHeight / 2;
-        for (const char* line : kLegendLines) {
+        for (const char* line : lines) {
             engine::Label* label = engine::Label::createWithTTF(line, kFont, 16);
             label->setTextColor(engine::Color4B(255, 255, 255, 255));
             label->setPosition(kWidth / 2, y);

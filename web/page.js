@@ -46,24 +46,6 @@
     return args;
   }
 
-  // F11 and the page's control: the whole screen through the Fullscreen API (a phone has no F11).
-  function fullscreenControls(win) {
-    const doc = win.document;
-    const toggle = () => {
-      if (doc.fullscreenElement) doc.exitFullscreen().catch(() => {});
-      else doc.documentElement.requestFullscreen().catch((e) => win.console.error(`page: no full screen: ${e}`));
-    };
-    win.addEventListener('keydown', (e) => {
-      if (e.code !== 'F11' || e.repeat) return;
-      e.preventDefault();
-      e.stopImmediatePropagation();
-      toggle();
-    }, true);
-    const control = doc.getElementById('brickbox-fullscreen');
-    if (!doc.documentElement.requestFullscreen) control.hidden = true;
-    control.addEventListener('click', toggle);
-  }
-
   function start(win) {
     const doc = win.document;
     const q = readQuery(win.location.search);
@@ -142,7 +124,7 @@
       win.navigator.serviceWorker.register('worker.js').catch((e) => win.console.error(`page: not kept for offline play: ${e}`));
     }
     if (!scripted) {
-      fullscreenControls(win);
+      root.BrickboxSheet.attach(win, Module);
       // Leaving or hiding the tab is the moment to keep what the game wrote.
       doc.addEventListener('visibilitychange', () => doc.visibilityState === 'hidden' && Module.persist());
       win.addEventListener('pagehide', () => Module.persist());

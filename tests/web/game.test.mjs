@@ -107,29 +107,113 @@ test('the more-games panel opens with the sample service\'s icons', parity, asyn
   }
 });
 
-test('the page\'s canvas shows the native screenshot of the same frame, pixel for pixel', pixels, async () => {
-  const script = 'wait 1000\nkey down S\nframes 90\nkey up S\nframes 7\nscreenshot /data/shot.png\n';
-  const shot = path.join(scratch, 'shot.png');
-  nativeRun(script.replace('/data/shot.png', shot));
+// The viewports a phone or a window gives, and what the picture becomes in the canvas's backing store.
+const SCALED = [
+  ['one to one', { width: 640, height: 1136, deviceScaleFactor: 1 }],
+  ['twice, in sharp blocks', { width: 640, height: 1136, deviceScaleFactor: 2 }],
+  ['1.6875 times on a phone', { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+  ['shrunk in a wide window', { width: 1280, height: 720, deviceScaleFactor: 1 }],
+];
+for (const [name, viewport] of SCALED) {
+  test(`the page's canvas shows the native screenshot of the same frame scaled ${name}`, pixels, async () => {
+    const script = 'wait 1000\nkey down S\nframes 90\nkey up S\nframes 7\nscreenshot /data/shot.png\n';
+    const shot = path.join(scratch, 'shot.png');
+    nativeRun(script.replace('/data/shot.png', shot));
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await page.goto(pageUrl(script));
+      await page.waitForFunction(() => document.getElementById('brickbox-output').dataset.exit === '0', { timeout: 60000 });
+      const result = await page.evaluate(async (png) => {
+        const canvas = document.getElementById('canvas');
+        const r = canvas.getBoundingClientRect();
+        const size = [canvas.width, canvas.height, Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)];
+        const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+        const native = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+        native.drawImage(picture, 0, 0);
+        const expected = native.getImageData(0, 0, picture.width, picture.height).data;
+        // The picture fills the backing store (the page gives the canvas the design's shape). Each canvas
+        // pixel covers a span of native pixels on each axis: one native pixel, and it must show that
+        // pixel exactly (sharp); several, and each colour must lie between theirs (averaged, nothing
+        // made up). At a whole multiple every canvas pixel covers one.
+        const scale = Math.min(canvas.width / picture.width, canvas.height / picture.height);
+        const [bw, bh] = [Math.min(canvas.width, Math.round(picture.width * scale)), Math.min(canvas.height, Math.round(picture.height * scale))];
+        const [ox, oy] = [(canvas.width - bw) >> 1, (canvas.height - bh) >> 1];
+        const span = (i, o, n, s) => [Math.max(0, Math.floor((i - o) / s)), Math.min(n - 1, Math.ceil((i - o + 1) / s) - 1)];
+        let sharp = 0, wrong = 0, inside = 0;
+        for (let y = oy; y < oy + bh; ++y) {
+          const [y0, y1] = span(y, oy, picture.height, bh / picture.height);
+          for (let x = ox; x < ox + bw; ++x) {
+            const [x0, x1] = span(x, ox, picture.width, bw / picture.width);
+            const at = (y * canvas.width + x) * 4;
+            ++inside;
+            if (x0 === x1 && y0 === y1) ++sharp;
+            for (let k = 0; k < 3; ++k) {
+              let lo = 255, hi = 0;
+              for (let v = y0; v <= y1; ++v) for (let u = x0; u <= x1; ++u) {
+                const c = expected[(v * picture.width + u) * 4 + k];
+                lo = Math.min(lo, c);
+                hi = Math.max(hi, c);
+              }
+              if (shown[at + k] < lo - 1 || shown[at + k] > hi + 1) { ++wrong; break; }
+            }
+          }
+        }
+        return { size, sharp, wrong, inside };
+      }, readFileSync(shot).toString('base64'));
+      assert.deepEqual(result.size.slice(0, 2), result.size.slice(2), 'the backing store is the canvas in device pixels');
+      assert.equal(result.wrong, 0);
+      if (Number.isInteger(result.size[0] / 640)) assert.equal(result.sharp, result.inside, 'a whole multiple: every pixel sharp');
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+test('the canvas\'s backing store follows its size in device pixels at scale factors 1, 2 and 3 and after a rotation, which asks to turn back', parity, async () => {
   const browser = await launch();
   try {
     const page = await browser.newPage();
-    await page.goto(pageUrl(script));
-    await page.waitForFunction(() => document.getElementById('brickbox-output').dataset.exit === '0', { timeout: 60000 });
-    const differing = await page.evaluate(async (png) => {
-      const canvas = document.getElementById('canvas');
-      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
-      const native = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
-      native.drawImage(picture, 0, 0);
-      if (picture.width !== canvas.width || picture.height !== canvas.height) return -1;
-      const expected = native.getImageData(0, 0, picture.width, picture.height).data;
-      let count = 0;
-      for (let i = 0; i < expected.length; i += 4)
-        if (expected[i] !== shown[i] || expected[i + 1] !== shown[i + 1] || expected[i + 2] !== shown[i + 2]) ++count;
-      return count;
-    }, readFileSync(shot).toString('base64'));
-    assert.equal(differing, 0);
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    // The canvas's size in device pixels against its backing store's, once the picture is on it.
+    const fitted = () => page.waitForFunction(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return c.width === Math.round(r.width * devicePixelRatio) && c.height === Math.round(r.height * devicePixelRatio) &&
+        c.getContext('2d').getImageData(c.width >> 1, c.height >> 1, 1, 1).data[3] === 255;
+    }, { timeout: GUARD_MS });
+    const backing = () => page.$eval('#canvas', (c) => [c.width, c.height]);
+    for (const scale of [1, 2, 3]) {
+      await page.setViewport({ width: 360, height: 740, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+      const from = logged.length;
+      await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+      while (logged.slice(from).filter((l) => l.includes('Page: first frame of a scene presented')).length < 2)
+        await new Promise((r) => setTimeout(r, 20));
+      await fitted();
+      assert.deepEqual(await backing(), [360 * scale, 639 * scale]);
+    }
+    const turnShown = () => page.$eval('#brickbox-turn', (p) => getComputedStyle(p).display !== 'none');
+    assert.equal(await turnShown(), false);
+    // Turned on its side: a column of the screen's height, the picture drawn again into the new store.
+    await page.setViewport({ width: 740, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+    await fitted();
+    const [w, h] = await backing();
+    assert.equal(h, 1080);
+    assert.ok(Math.abs(w - 1080 * 640 / 1136) <= 3, `${w}`);
+    assert.equal(await turnShown(), true, 'a phone on its side is told to turn upright');
+
+    // The largest backing store a canvas holds: 4096 device pixels high kept, 4100 held at 4096.
+    for (const [height, kept] of [[1024, true], [1025, false]]) {
+      await page.setViewport({ width: 600, height, deviceScaleFactor: 4 });
+      await page.waitForFunction(() => document.getElementById('canvas').height >= 4096, { timeout: GUARD_MS });
+      const [, h4] = await backing();
+      const device = await page.$eval('#canvas', (c) => Math.round(c.getBoundingClientRect().height * devicePixelRatio));
+      assert.equal(h4, 4096);
+      assert.equal(device === 4096, kept, `${device}`);
+    }
   } finally {
     await browser.close();
   }
@@ -154,6 +238,7 @@ test('a reload keeps the best score the game saved', pixels, async () => {
     const page = await browser.newPage();
     const logged = [];
     page.on('console', (m) => logged.push(m.text()));
+    await page.setViewport({ width: 640, height: 1136 });  // the canvas one to one with the native screenshots
     const game = `${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`;
     const until = async (done) => {
       while (!(await done())) await new Promise((r) => setTimeout(r, 20));
@@ -243,12 +328,30 @@ const PAGE_HELPERS = `
     return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
   };`;
 
+// Each button's box on the canvas (where its two looks differ), and its centre in the page's CSS pixels.
+const centresOnPage = (page, looks) => page.evaluate(async (looks) => {
+  const out = {};
+  for (const [name, { held, free }] of Object.entries(looks)) {
+    const [a, b] = [await pixelsOf(held), await pixelsOf(free)];
+    const box = { x0: Infinity, y0: Infinity, x1: -1, y1: -1 };
+    for (let i = 0; i < a.data.length; i += 4) {
+      if (a.data[i] === b.data[i] && a.data[i + 1] === b.data[i + 1] && a.data[i + 2] === b.data[i + 2]) continue;
+      const x = (i / 4) % a.width, y = Math.floor(i / 4 / a.width);
+      Object.assign(box, { x0: Math.min(box.x0, x), y0: Math.min(box.y0, y), x1: Math.max(box.x1, x), y1: Math.max(box.y1, y) });
+    }
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    out[name] = { box, x: r.left + ((box.x0 + box.x1) / 2) * r.width / a.width, y: r.top + ((box.y0 + box.y1) / 2) * r.height / a.height };
+  }
+  return out;
+}, looks);
+
 test('a phone\'s fingers on two buttons at once, each held until the fingers lift, cancelled or hidden', parity, async () => {
   const looks = { down: buttonLooks('down'), left: buttonLooks('left') };
   const browser = await launch();
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    // A phone whose canvas holds the native screenshots one to one.
+    await page.setViewport({ width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
     const logged = [];
     page.on('console', (m) => logged.push(m.text()));
     await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
@@ -258,23 +361,7 @@ test('a phone\'s fingers on two buttons at once, each held until the fingers lif
     await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
     await page.evaluate(PAGE_HELPERS);
     await page.keyboard.press('Space');  // paused: only the buttons change
-    // Each button's box on the canvas, and its centre in the page's CSS pixels.
-    const buttons = await page.evaluate(async (looks) => {
-      const out = {};
-      for (const [name, { held, free }] of Object.entries(looks)) {
-        const [a, b] = [await pixelsOf(held), await pixelsOf(free)];
-        const box = { x0: Infinity, y0: Infinity, x1: -1, y1: -1 };
-        for (let i = 0; i < a.data.length; i += 4) {
-          if (a.data[i] === b.data[i] && a.data[i + 1] === b.data[i + 1] && a.data[i + 2] === b.data[i + 2]) continue;
-          const x = (i / 4) % a.width, y = Math.floor(i / 4 / a.width);
-          Object.assign(box, { x0: Math.min(box.x0, x), y0: Math.min(box.y0, y), x1: Math.max(box.x1, x), y1: Math.max(box.y1, y) });
-        }
-        const canvas = document.getElementById('canvas');
-        const r = canvas.getBoundingClientRect();
-        out[name] = { box, x: r.left + ((box.x0 + box.x1) / 2) * r.width / canvas.width, y: r.top + ((box.y0 + box.y1) / 2) * r.height / canvas.height };
-      }
-      return out;
-    }, looks);
+    const buttons = await centresOnPage(page, looks);
     const looksNow = (name, how) => page.evaluate(async (look, held, free) =>
       sameIn(shown(), await pixelsOf(look), await pixelsOf(held), await pixelsOf(free)),
     looks[name][how], looks[name].held, looks[name].free);
@@ -303,6 +390,45 @@ test('a phone\'s fingers on two buttons at once, each held until the fingers lif
     await tabHidden(true);
     await tabHidden(false);
     await until(() => looksNow('left', 'free'));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('on a phone a finger 20 CSS px off a small button\'s centre presses it; a mouse there does not', parity, async () => {
+  const looks = { reset: buttonLooks('reset') };
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    while (logged.filter((l) => l.includes('Page: first frame of a scene presented')).length < 2)
+      await new Promise((r) => setTimeout(r, 20));
+    await page.evaluate(PAGE_HELPERS);
+    const { reset } = await centresOnPage(page, looks);
+    const cssPerPoint = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 640);
+    // 20 CSS px above the centre: past the picture's edge (16 design points, 9 CSS px here).
+    assert.ok(20 > ((reset.box.y1 - reset.box.y0 + 1) / 2) * cssPerPoint, JSON.stringify(reset));
+    const [x, y] = [reset.x, reset.y - 20];
+    const until = async (done) => {
+      while (!done()) await new Promise((resolve) => setTimeout(resolve, 20));
+    };
+    // Reset ends the block game the console starts with: the game-over scene.
+    const resets = () => logged.findIndex((l) => /Current Scene: 0\b/.test(l));
+    // The mouse answers only on the picture: its click there is nothing, the key after it is heard first.
+    await page.mouse.click(x, y);
+    await page.keyboard.press('KeyA');
+    await until(() => logged.some((l) => l.endsWith('A Pressed')));
+    assert.equal(resets(), -1, 'a mouse off the picture resets nothing');
+    // Just past the square's edge (24 CSS px from the centre) a finger is as far off as a mouse.
+    await page.touchscreen.tap(x, reset.y - 25);
+    await page.keyboard.press('KeyD');
+    await until(() => logged.some((l) => l.endsWith('D Pressed')));
+    assert.equal(resets(), -1, 'a finger past the square resets nothing');
+    await page.touchscreen.tap(x, y);
+    await until(() => resets() >= 0);
   } finally {
     await browser.close();
   }
@@ -393,7 +519,7 @@ test('a usage or script error is shown on the page as plain text, checked by the
 test('while the game downloads the page shows its name and a progress bar; a failed download, a message and a retry', parity, async () => {
   const partial = path.join(scratch, 'no-data');
   execFileSync('mkdir', ['-p', partial]);
-  for (const name of ['index.html', 'host.js', 'store.js', 'loading.js', 'page.js', 'brickbox.js', 'brickbox.wasm'])
+  for (const name of ['index.html', 'host.js', 'store.js', 'loading.js', 'sheet.js', 'page.js', 'brickbox.js', 'brickbox.wasm'])
     writeFileSync(path.join(partial, name), readFileSync(path.join(site, name)));
   const broken = await serve([partial]);
   const browser = await launch();
@@ -478,18 +604,48 @@ test('an installable app: manifest, icons and worker; after a first visit the ga
   }
 });
 
-test('F11 and the page\'s control switch the whole screen', parity, async () => {
+test('F11 and the page\'s menu switch the whole screen; the menu also has the keys, the selector and install', parity, async () => {
   const browser = await launch();
   try {
     const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
-    await page.waitForFunction(() => document.getElementById('brickbox-loading').hidden, { timeout: GUARD_MS });
+    while (logged.filter((l) => l.includes('Page: first frame of a scene presented')).length < 2)
+      await new Promise((r) => setTimeout(r, 20));
     await page.keyboard.press('F11');
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement, { timeout: GUARD_MS });
-    await page.click('#brickbox-fullscreen');
+    await page.keyboard.press('F11');
     await page.waitForFunction(() => document.fullscreenElement === null, { timeout: GUARD_MS });
+    // The browser offers installing (faked here: headless Chromium never does).
+    await page.evaluate(() => {
+      const offer = new Event('beforeinstallprompt', { cancelable: true });
+      offer.prompt = () => { window.installAsked = true; return Promise.resolve(); };
+      offer.userChoice = Promise.resolve({ outcome: 'dismissed' });
+      window.dispatchEvent(offer);
+    });
+    const open = async () => {
+      await page.click('#brickbox-menu');
+      await page.waitForFunction(() => document.getElementById('brickbox-sheet').open, { timeout: GUARD_MS });
+    };
+    await open();
+    const sheet = await page.$eval('#brickbox-sheet', (d) => d.innerText);
+    for (const line of ['G: game selector on / off', 'F11: full screen', 'Tap or hold']) assert.ok(sheet.includes(line), sheet);
+    assert.equal(await page.$eval('#brickbox-selector', (c) => c.checked), false);
+    await page.click('#brickbox-selector');
+    await page.waitForFunction(() => /"key":"SELECTOR","type":"[a-z]+","value":true/.test(
+      new TextDecoder().decode(window.Module.FS.readFile('/data/settings.json'))), { timeout: GUARD_MS });
+    assert.ok(logged.includes('D/brickbox: Game selector on'), logged.join('\n'));
+    await page.click('#brickbox-install');
+    assert.equal(await page.evaluate(() => window.installAsked), true);
+    assert.equal(await page.$eval('#brickbox-sheet', (d) => d.open), false);
+    await open();
+    assert.equal(await page.$eval('#brickbox-selector', (c) => c.checked), true);
+    assert.equal(await page.$eval('#brickbox-install', (b) => b.hidden), true, 'asked once');
     await page.click('#brickbox-fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: GUARD_MS });
+    assert.equal(await page.$eval('#brickbox-sheet', (d) => d.open), false);
   } finally {
     await browser.close();
   }

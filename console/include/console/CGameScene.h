@@ -4,8 +4,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/SceneShared.h"
+#include "engine/base/Platform.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nodes/Scene.h"
 
@@ -79,6 +81,8 @@ public:
     std::string ReadOut(const char* which) const;  // "score", "hiscore", "speed", "level": the digits shown
     bool IsSoundIconOn() const;
     bool IsLegendShown() const;
+    // The key legend's lines, those of controls the player lacks left out (offers: the platform's say).
+    static std::vector<const char*> LegendLines(bool (*offers)(engine::PlayerControl));
     // The nine-game selector between games (a setting, kept across starts).
     bool IsSelectorOn() const;
     void SetSelector(bool on);

@@ -91,6 +91,8 @@ bool Platform::quitRequested() { return state().quit || g_quitSignal; }
 
 bool Platform::toggleFullscreen() { return state().backend && state().backend->toggleFullscreen(); }
 
+bool Platform::offers(PlayerControl control) { return !state().backend || state().backend->offers(control); }
+
 void Platform::divertOwnInput(std::function<void(KeyCode)> keys) { state().ownInput = std::move(keys); }
 
 const std::function<void(KeyCode)>& Platform::ownInputDiversion() { return state().ownInput; }

@@ -23,6 +23,9 @@ public:
     // Application (enterBackground, enterForeground) before each frame.
     virtual int runLoop(const std::function<FrameGate()>& perFrame) = 0;
     virtual bool toggleFullscreen() { return false; }
+    // The desktop program's, in a window or headless: Ctrl+Q quits, gamepads are read, and a watched
+    // replay takes the keys.
+    virtual bool offers(PlayerControl) const { return true; }
 };
 
 // The build's window backend (sdl/ on the desktop, browser/ in the page) and its headless one.

@@ -1,4 +1,5 @@
 #include "browser/BrowserInput.h"
+#include "browser/FingerReach.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -25,6 +26,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr int kMouseTouch = kMouseTouchId;
 
 bool g_backgrounded = false;
+FingerReach g_fingers;  // small buttons reached by a fingertip, not a mouse
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
@@ -68,9 +70,13 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
         if (!t.isChanged) continue;
         const int id = fingerTouchId(static_cast<unsigned long>(t.identifier));
         const Vec2 at = designPoint(t.clientX, t.clientY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) dispatcher()->touchBegan(id, at);
-        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) dispatcher()->touchMoved(id, at);
-        if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) dispatcher()->touchEnded(id, at);
+        const float reach = designPoint(t.clientX + FingerReach::kSideCssPixels, t.clientY).x - at.x;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) dispatcher()->touchBegan(id, g_fingers.began(id, at, reach));
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) dispatcher()->touchMoved(id, g_fingers.followed(id, at));
+        if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+            dispatcher()->touchEnded(id, g_fingers.followed(id, at));
+            g_fingers.ended(id);
+        }
     }
     return EM_TRUE;  // no mouse events made up from the touches
 }

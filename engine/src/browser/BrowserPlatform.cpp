@@ -53,6 +53,8 @@ public:
     }
 
     bool isHeadless() const override { return false; }
+    // A page cannot be quit by a key, and reads no gamepads.
+    bool offers(PlayerControl) const override { return false; }
 
     // The page's event loop owns the thread, so this never returns: timers run the frames, and when the
     // loop ends the program exits (web/page.js then shows how it ended).
