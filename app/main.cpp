@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <fstream>
@@ -106,19 +105,10 @@ int main(int argc, char** argv) {
         if (!error.empty()) return Fail(error);
     }
     const bool recording = journal && journal->recording;
-    if (!options->replay.empty() && !recording) return Fail(options->replay + " is not a recording");
-    if (recording) TakeRecordedOptions(journal->state, *options);
-    // The frame clock's start: asked for, or recorded, or a fixed one headless, or the real time once.
-    const double clockStart = options->clock            ? *options->clock
-                              : journal && journal->clock ? *journal->clock
-                              : options->headless         ? kHeadlessClockStart
-                                                          : static_cast<double>(std::time(nullptr));
+    error = TakeJournal(journal, *options);
+    if (!error.empty()) return Fail(error);
+    const double clockStart = ClockStartOf(*options, journal);
     engine::InputJournal* inputs = engine::InputJournal::getInstance();
-    if (journal && journal->offline) inputs->setOffline(true);
-    if (journal)
-        for (const auto& [method, answer] : journal->hostAnswers) inputs->addHostAnswer(method, answer);
-    if (journal)
-        for (long seed : journal->seeds) inputs->addSeed(seed);
     std::unique_ptr<SessionRecorder> recorder;
     if (!options->record.empty()) {
         if (RecordsOverTheScript(options->script, options->record))

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
 #include "app/RecordingState.h"
+#include "app/Script.h"
 #include "engine/base/Platform.h"
 
 class GameApplication;
@@ -14,6 +16,13 @@ class GameApplication;
 // be, or empty.
 std::string UseFolders(const Options& options, const std::string& resources, const std::string& dataDir,
                        const RecordingState& start = {});
+
+// A script's journal taken up before the run (the desktop program's and the page's alike): a recording's
+// options where the command line names none, offline, the host's answers and the seeds in order. The
+// error line for --replay of what is no recording (or of no script file), or empty.
+std::string TakeJournal(const std::optional<ScriptJournal>& journal, Options& options);
+// The frame clock's start: asked for, or recorded, or a fixed one headless, or the real time once.
+double ClockStartOf(const Options& options, const std::optional<ScriptJournal>& journal);
 
 // The platform's options: the design size, headless or not, and the frame clock's start.
 engine::PlatformOptions PlatformOptionsOf(const Options& options, double clockStart);

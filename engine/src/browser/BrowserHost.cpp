@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/InputJournal.h"
 #include "engine/jni/JniAccess.h"
 
 // Calls the host's method with the arguments given as a JSON array. Answers a text the caller frees
@@ -70,15 +71,24 @@ void JniAccess::callStaticVoid(const char*, const char* method, const char*, std
     callHost(method, args, nullptr);
 }
 
+// A replay answers from its journal, as the desktop's bridge does; otherwise each answer is journalled.
 bool JniAccess::callStaticBool(const char*, const char* method, const char*, std::initializer_list<Arg> args) {
+    InputJournal* journal = InputJournal::getInstance();
+    if (auto replayed = journal->replayedHostAnswer(method)) return *replayed == "true";
     std::string answer;
-    return callHost(method, args, &answer) && answer == "true";
+    const bool ok = callHost(method, args, &answer) && answer == "true";
+    journal->recordHostAnswer(method, ok ? "true" : "false");
+    return ok;
 }
 
 std::string JniAccess::callStaticString(const char*, const char* method, const char*,
                                         std::initializer_list<Arg> args) {
+    InputJournal* journal = InputJournal::getInstance();
+    if (auto replayed = journal->replayedHostAnswer(method)) return *replayed;
     std::string answer;
-    return callHost(method, args, &answer) ? answer : std::string();
+    if (!callHost(method, args, &answer)) answer.clear();
+    journal->recordHostAnswer(method, answer);
+    return answer;
 }
 
 }  // namespace engine

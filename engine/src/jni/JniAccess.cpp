@@ -142,27 +142,6 @@ bool callStatic(const char* classPath, const char* method, const char* signature
     env->PopLocalFrame(nullptr);
     return ok;
 }
-// A replay takes the host's answers from the journal; otherwise each answer is journalled.
-std::optional<std::string> replayedAnswer(const char* method) {
-    InputJournal* journal = InputJournal::getInstance();
-    if (!journal->isOffline()) return std::nullopt;
-    std::optional<std::string> answer = journal->takeHostAnswer(method ? method : "");
-    if (!answer)
-        ENGINE_LOG("The replay left the track at frame %ld: the host call %s has no recorded answer; it answers the default",
-                   journal->frames(), method);
-    return answer ? answer : std::string();
-}
-
-void journalAnswer(const char* method, const std::string& answer) {
-    InputJournal* journal = InputJournal::getInstance();
-    if (!journal->isRecording()) return;
-    JournalEntry e;
-    e.kind = JournalEntry::Kind::HostAnswer;
-    e.text = method ? method : "";
-    e.answer = answer;
-    journal->record(std::move(e));
-}
-
 constexpr char kTrue[] = "true";
 }  // namespace
 
@@ -193,26 +172,26 @@ void JniAccess::callStaticVoid(const char* classPath, const char* method, const 
 
 bool JniAccess::callStaticBool(const char* classPath, const char* method, const char* signature,
                                std::initializer_list<Arg> args) {
-    if (auto replayed = replayedAnswer(method)) return *replayed == kTrue;
+    if (auto replayed = InputJournal::getInstance()->replayedHostAnswer(method)) return *replayed == kTrue;
     bool answer = false;
     const auto call = [&](JNIEnv* env, const JniMethodInfo& m, const jvalue* v) {
         answer = env->CallStaticBooleanMethodA(m.classID, m.methodID, v) != JNI_FALSE;
     };
     const bool ok = callStatic(classPath, method, signature, "Z", args, call) && answer;
-    journalAnswer(method, ok ? kTrue : "false");
+    InputJournal::getInstance()->recordHostAnswer(method, ok ? kTrue : "false");
     return ok;
 }
 
 std::string JniAccess::callStaticString(const char* classPath, const char* method, const char* signature,
                                         std::initializer_list<Arg> args) {
-    if (auto replayed = replayedAnswer(method)) return *replayed;
+    if (auto replayed = InputJournal::getInstance()->replayedHostAnswer(method)) return *replayed;
     std::string answer;
     const auto call = [&](JNIEnv* env, const JniMethodInfo& m, const jvalue* v) {
         auto text = static_cast<jstring>(env->CallStaticObjectMethodA(m.classID, m.methodID, v));
         if (!env->ExceptionCheck()) answer = JniRuntime::jstringToUtf8(env, text);
     };
     if (!callStatic(classPath, method, signature, "Ljava/lang/String;", args, call)) answer.clear();
-    journalAnswer(method, answer);
+    InputJournal::getInstance()->recordHostAnswer(method, answer);
     return answer;
 }
 

@@ -65,6 +65,11 @@ public:
     void addHostAnswer(const std::string& method, const std::string& answer);
     // The next recorded answer of `method`, in order; nullopt when the journal holds no more.
     std::optional<std::string> takeHostAnswer(const std::string& method);
+    // What every host bridge does with a call's answer: in a replay (offline) the answer is the journal's
+    // (the empty text, with one line, when it holds no more), otherwise nullopt and the bridge asks the
+    // host, then journals what it answered.
+    std::optional<std::string> replayedHostAnswer(const char* method);
+    void recordHostAnswer(const char* method, const std::string& answer);
     // A replay's random seeds, in the order the recorded run took them.
     void addSeed(long seed) { m_seeds.push_back(seed); }
     std::optional<long> takeSeed();
