@@ -6,11 +6,10 @@
 
 #include "app/Dump.h"
 #include "console/CGameScene.h"
-#include "engine/base/Application.h"
 #include "engine/base/Director.h"
 #include "engine/base/Platform.h"
 #include "engine/core/FrameRate.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventQueue.h"
 #include "engine/input/InputJournal.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nodes/Button.h"
@@ -101,7 +100,7 @@ void RunUntilHandOver() {
 }
 
 bool ScriptRunner::touchControl(const ScriptCommand& c, bool down) {
-    engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
+    engine::EventQueue* q = engine::EventQueue::getInstance();
     const std::string key = c.name == "row" ? "row " + std::to_string(static_cast<long>(c.number)) : c.name;
     engine::Vec2 centre;
     const bool found = ControlCentre(c, centre);
@@ -113,23 +112,40 @@ bool ScriptRunner::touchControl(const ScriptCommand& c, bool down) {
         if (m_heldControls.count(key)) return true;
         const int touch = m_nextTouchId++;
         m_heldControls[key] = {touch, centre};
-        d->touchBegan(touch, centre);
+        q->pushTouch(engine::JournalEntry::Phase::Began, touch, centre);
     } else {
         auto it = m_heldControls.find(key);
         if (it == m_heldControls.end()) return true;
-        d->touchEnded(it->second.touch, found ? centre : it->second.at);
+        q->pushTouch(engine::JournalEntry::Phase::Ended, it->second.touch, found ? centre : it->second.at);
         m_heldControls.erase(it);
     }
     return true;
 }
 
 namespace {
-// What a script does that no input of the engine's carries goes into the journal as its own line.
+// What a script does that no input of the engine's carries goes through the queue as its own line,
+// heard at once: it is done right after.
 void JournalLine(const std::string& text) {
     engine::JournalEntry e;
     e.kind = engine::JournalEntry::Kind::Command;
     e.text = text;
-    engine::InputJournal::getInstance()->record(std::move(e));
+    engine::EventQueue::getInstance()->pushNow(std::move(e));
+}
+
+// The commands that read or change the program themselves, not through an event: what the lines before
+// them pushed takes effect first, as it would at the next frame's drain with nothing in between.
+bool ActsDirectly(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Press:
+        case K::Release:
+        case K::Tap:
+        case K::Scene:
+        case K::Dump:
+        case K::Screenshot:
+        case K::Quit: return true;
+        default: return false;
+    }
 }
 }  // namespace
 
@@ -149,14 +165,16 @@ bool ScriptRunner::journalCommand(const ScriptCommand& c) {
 
 bool ScriptRunner::execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
-    engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
+    using P = engine::JournalEntry::Phase;
+    engine::EventQueue* q = engine::EventQueue::getInstance();
+    if (ActsDirectly(c)) q->drain();
     const int finger = c.touch >= 0 ? c.touch : kScriptFinger;
     switch (c.kind) {
         case K::Wait: frames(static_cast<long>(std::ceil(c.number / engine::kFrameMs - 1e-9))); break;
         case K::Frames: frames(static_cast<long>(c.number)); break;
-        case K::KeyDown: d->keyPressed(c.key); break;
-        case K::KeyUp: d->keyReleased(c.key); break;
-        case K::Focus: d->focusChanged(c.focused); break;
+        case K::KeyDown: q->pushKey(c.key, true); break;
+        case K::KeyUp: q->pushKey(c.key, false); break;
+        case K::Focus: q->pushFocus(c.focused); break;
         case K::Press: return touchControl(c, true);
         case K::Release: return touchControl(c, false);
         case K::Tap:
@@ -165,10 +183,10 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             m_releaseTapAfterFrame = true;
             m_tapToRelease = c;
             return true;
-        case K::TouchDown: d->touchBegan(finger, {c.x, c.y}); break;
-        case K::TouchMove: d->touchMoved(finger, {c.x, c.y}); break;
-        case K::TouchUp: d->touchEnded(finger, {c.x, c.y}); break;
-        case K::TouchCancel: d->touchCancelled(finger, {c.x, c.y}); break;
+        case K::TouchDown: q->pushTouch(P::Began, finger, {c.x, c.y}); break;
+        case K::TouchMove: q->pushTouch(P::Moved, finger, {c.x, c.y}); break;
+        case K::TouchUp: q->pushTouch(P::Ended, finger, {c.x, c.y}); break;
+        case K::TouchCancel: q->pushTouch(P::Cancelled, finger, {c.x, c.y}); break;
         case K::Scene: {
             CGameScene* console = FindConsole();
             if (!console) {
@@ -179,12 +197,8 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             console->RunScene(static_cast<int>(c.number));
             break;
         }
-        case K::Background:
-            if (auto* app = engine::Application::getInstance()) app->enterBackground();
-            break;
-        case K::Foreground:
-            if (auto* app = engine::Application::getInstance()) app->enterForeground();
-            break;
+        case K::Background: q->pushBackground(); break;
+        case K::Foreground: q->pushForeground(); break;
         case K::Dump: {
             JournalLine("dump");
             const std::string shown = DumpScreen();
@@ -224,6 +238,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
 bool ScriptRunner::runDueCommands() {
     if (m_releaseTapAfterFrame && m_pendingFrames == 0) {
         m_releaseTapAfterFrame = false;
+        engine::EventQueue::getInstance()->drain();
         if (!touchControl(m_tapToRelease, false)) return false;
     }
     while (m_pendingFrames == 0 && !m_quit && !m_ended) {
@@ -258,8 +273,11 @@ engine::FrameGate ScriptRunner::beforeFrame() {
     m_framesSeen = frames;
     if (ran > 0 && m_waitingForConsole) m_consoleWaitFrames += ran;
     m_pendingFrames = std::max(0L, m_pendingFrames - ran);
-    if (!runDueCommands()) return engine::FrameGate::Stop;
-    if (m_ended && engine::Platform::isHeadless()) return engine::FrameGate::Stop;
+    if (!runDueCommands() || (m_ended && engine::Platform::isHeadless())) {
+        // No frame follows: what the last lines pushed takes effect now, before the run ends.
+        engine::EventQueue::getInstance()->drain();
+        return engine::FrameGate::Stop;
+    }
     if (!m_ended && AwaitingReplies()) return engine::FrameGate::Hold;
     return engine::FrameGate::Run;
 }

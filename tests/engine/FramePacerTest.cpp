@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "engine/core/FrameRate.h"
+#include "engine/input/EventQueue.h"
+#include "engine/input/InputJournal.h"
 
 namespace {
 
@@ -92,6 +94,36 @@ TEST(FrameLoop, AHoldForTheNetworkPollsAtItsPaceAndRunsNoBurstAfter) {
         ASSERT_TRUE(firstAfterReply && replyAt);
         EXPECT_LE(*firstAfterReply - *replyAt, engine::kHoldPollSeconds + lateSeconds + 1e-9);
         EXPECT_EQ(burst, 1);
+    }
+}
+
+// An idle window sleeps long between batches of frames, but not while events wait in the queue: they
+// would change what the frames show, so they get the next frame.
+TEST(FrameLoop, AnIdleLoopSleepsLongOnlyWhileNoEventWaits) {
+    for (const bool waiting : {false, true}) {
+        SCOPED_TRACE(waiting);
+        engine::EventQueue* queue = engine::EventQueue::getInstance();
+        if (waiting) queue->pushFocus(true);
+        double now = 100;
+        std::optional<int> firstWait;
+        engine::FrameLoopSteps steps;
+        steps.now = [&] { return now; };
+        steps.wait = [&](int ms) {
+            if (!firstWait) firstWait = ms;
+            now += ms / 1000.0;
+        };
+        steps.idle = [] { return true; };
+        steps.perFrame = [] { return engine::FrameGate::Stop; };
+        steps.step = [] {};
+        steps.woken = [] {};
+        engine::RunFrameLoop(steps);
+        ASSERT_TRUE(firstWait);
+        if (waiting)
+            EXPECT_LE(*firstWait, static_cast<int>(std::ceil(engine::kFrameSeconds * 1000)));
+        else
+            EXPECT_EQ(*firstWait, engine::kIdleWaitMs);
+        queue->reset();
+        engine::InputJournal::getInstance()->reset();
     }
 }
 

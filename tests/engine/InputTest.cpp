@@ -9,6 +9,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/EventQueue.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Scene.h"
@@ -80,10 +81,12 @@ struct VirtualPad : ::testing::Test {
         Director::destroyInstance();
     }
     EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
-    // Every event SDL has for us so far; virtual devices post theirs as the queue is pumped.
+    // Every event SDL has for us so far; virtual devices post theirs as the queue is pumped. The pads
+    // push into the engine's queue, which a frame's drain hands to the listeners.
     void drain() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) pads.handle(e, *events());
+        while (SDL_PollEvent(&e)) pads.handle(e);
+        EventQueue::getInstance()->drain();
     }
     SdlGamepads pads;
     std::vector<std::string> heard;

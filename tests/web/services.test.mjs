@@ -15,7 +15,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
 const web = path.join(root, 'web');
 // The desktop's services and backends, which the browser build leaves out.
-const NATIVE = /\/(sdl\/|headless\/|jni\/Jni(Access|Runtime)\.cpp|net\/CurlWorker\.cpp|store\/SettingsStore\.cpp|assets\/AtlasDescription\.cpp)/;
+const NATIVE = /\/(native|sdl|headless)\//;
 const COMPILERS = 6;
 const CAP = 1000;  // the probe's body cap
 let built;

@@ -1,7 +1,5 @@
 #include "engine/base/Application.h"
 
-#include "engine/input/InputJournal.h"
-
 namespace engine {
 
 namespace {
@@ -21,18 +19,8 @@ void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = att
 
 const GLContextAttrs& Application::getGLContextAttrs() { return g_attrs; }
 
-void Application::enterBackground() {
-    JournalEntry e;
-    e.kind = JournalEntry::Kind::Background;
-    InputJournal::getInstance()->record(std::move(e));
-    applicationDidEnterBackground();
-}
+void Application::enterBackground() { applicationDidEnterBackground(); }
 
-void Application::enterForeground() {
-    JournalEntry e;
-    e.kind = JournalEntry::Kind::Foreground;
-    InputJournal::getInstance()->record(std::move(e));
-    applicationWillEnterForeground();
-}
+void Application::enterForeground() { applicationWillEnterForeground(); }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include "base/FramePacer.h"
 #include "engine/base/Director.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputJournal.h"
+#include "engine/input/EventQueue.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -21,14 +21,6 @@ void PresentedFrames::step() {
     }
 }
 
-void JournalSkip(long dropped) {
-    if (dropped <= 0) return;
-    JournalEntry skip;
-    skip.kind = JournalEntry::Kind::Skip;
-    skip.count = dropped;
-    InputJournal::getInstance()->record(std::move(skip));
-}
-
 int RunFrameLoop(const FrameLoopSteps& s) {
     FramePacer pacer(s.now());
     while (!Platform::quitRequested()) {
@@ -38,10 +30,11 @@ int RunFrameLoop(const FrameLoopSteps& s) {
         // wake-up reaches the frame instead of a second one a millisecond short; a rounding error's
         // nanosecond past a whole millisecond does not cost another one.
         const double untilMs = pacer.secondsUntilNext(s.now()) * 1000;
-        const int waitMs = s.idle() ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, untilMs - 1e-6)));
+        const bool idle = s.idle() && EventQueue::getInstance()->size() == 0;  // events waiting change things
+        const int waitMs = idle ? kIdleWaitMs : static_cast<int>(std::ceil(std::max(0.0, untilMs - 1e-6)));
         s.wait(std::max(1, waitMs));
         const FramePacer::Due due = pacer.due(s.now());
-        JournalSkip(due.dropped);
+        EventQueue::getInstance()->pushSkip(due.dropped);
         for (long i = 0; i < due.run && !Platform::quitRequested(); ++i) {
             const FrameGate gate = s.perFrame ? s.perFrame() : FrameGate::Run;
             if (gate == FrameGate::Stop) return 0;

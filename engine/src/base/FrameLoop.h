@@ -31,9 +31,6 @@ private:
     const void* m_shown = nullptr;  // the scene whose first presented frame was logged last
 };
 
-// Frames past the catch-up bound, dropped after a stall: one skip entry in the journal.
-void JournalSkip(long dropped);
-
 // Fixed frames, as many as real time asks for, until a quit is asked for or `perFrame` answers Stop.
 // While it answers Hold no frame runs, it asks again every kHoldPollSeconds, and the time held is not
 // made up afterwards.

@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
+#include "engine/input/EventQueue.h"
 #include "engine/input/InputJournal.h"
 
 namespace engine {
@@ -68,6 +69,9 @@ bool Platform::isHeadless() { return state().backend && state().backend->isHeadl
 bool Platform::hasDisplay() { return windowHasDisplay(); }
 
 void Platform::stepFrame() {
+    // The one drain of the frame: every event pushed since the last frame is heard and takes effect
+    // before the clock moves, as each would have at the moment it came.
+    EventQueue::getInstance()->drain();
     InputJournal* journal = InputJournal::getInstance();
     journal->frameBegan();
     Clock::getInstance()->advance(kFrameDt);

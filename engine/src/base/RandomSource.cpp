@@ -1,6 +1,7 @@
 #include "engine/base/RandomSource.h"
 
 #include "engine/core/Clock.h"
+#include "engine/input/EventQueue.h"
 #include "engine/input/InputJournal.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ void RandomSource::seed(long value) {
     JournalEntry entry;
     entry.kind = JournalEntry::Kind::Seed;
     entry.count = value;
-    InputJournal::getInstance()->record(entry);
+    EventQueue::getInstance()->pushNow(entry);
 }
 
 long RandomSource::next() {

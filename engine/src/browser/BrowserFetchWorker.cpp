@@ -1,4 +1,4 @@
-// The HTTP client's transfers in the browser, in place of libcurl (net/CurlWorker.cpp): the page's own
+// The HTTP client's transfers in the browser, in place of libcurl (native/CurlWorker.cpp): the page's own
 // fetch(), on the main thread, its replies queued for the client's next dispatch like the desktop's.
 // The browser cannot see a connection being made, so the connect time-out runs until the reply's
 // headers; it hides where a redirect leads, so none is followed (redirect: "manual") and a redirect

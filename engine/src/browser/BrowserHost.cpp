@@ -1,6 +1,7 @@
 // The host in the page: each call goes to web/host.js as Module.host[method](args), with the Java
 // method's name and arguments (texts as strings, null as null, int and long as numbers). The class path
-// and signature only name the Java side; the page has one host object.
+// and signature only name the Java side; the page has one host object. Its answers are heard and replayed
+// as the JVM's are.
 #include <emscripten.h>
 
 #include <rapidjson/stringbuffer.h>
@@ -9,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/input/InputJournal.h"
 #include "engine/jni/JniAccess.h"
+#include "jni/HostAnswers.h"
 
 // Calls the host's method with the arguments given as a JSON array. Answers a text the caller frees
 // (the method's answer as a string: "" for none, "true"/"false" for a truth), or null when there is no
@@ -71,23 +72,20 @@ void JniAccess::callStaticVoid(const char*, const char* method, const char*, std
     callHost(method, args, nullptr);
 }
 
-// A replay answers from its journal, as the desktop's bridge does; otherwise each answer is journalled.
 bool JniAccess::callStaticBool(const char*, const char* method, const char*, std::initializer_list<Arg> args) {
-    InputJournal* journal = InputJournal::getInstance();
-    if (auto replayed = journal->replayedHostAnswer(method)) return *replayed == "true";
+    if (auto replayed = replayedHostAnswer(method)) return *replayed == "true";
     std::string answer;
-    const bool ok = callHost(method, args, &answer) && answer == "true";
-    journal->recordHostAnswer(method, ok ? "true" : "false");
-    return ok;
+    const bool yes = callHost(method, args, &answer) && answer == "true";
+    hearHostAnswer(method, yes ? "true" : "false");
+    return yes;
 }
 
 std::string JniAccess::callStaticString(const char*, const char* method, const char*,
                                         std::initializer_list<Arg> args) {
-    InputJournal* journal = InputJournal::getInstance();
-    if (auto replayed = journal->replayedHostAnswer(method)) return *replayed;
+    if (auto replayed = replayedHostAnswer(method)) return *replayed;
     std::string answer;
     if (!callHost(method, args, &answer)) answer.clear();
-    journal->recordHostAnswer(method, answer);
+    hearHostAnswer(method, answer);
     return answer;
 }
 

@@ -6,9 +6,8 @@
 
 #include <cstring>
 
-#include "engine/base/Application.h"
 #include "engine/base/Director.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventQueue.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Graphics.h"
@@ -28,7 +27,7 @@ constexpr int kMouseTouch = kMouseTouchId;
 bool g_backgrounded = false;
 FingerReach g_fingers;  // small buttons reached by a fingertip, not a mouse
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventQueue* queue() { return EventQueue::getInstance(); }
 
 // A point of the viewport (CSS pixels) to the canvas' backing store, then to design points.
 Vec2 designPoint(double clientX, double clientY) {
@@ -45,22 +44,22 @@ Vec2 designPoint(double clientX, double clientY) {
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     // '?' is read as the character it is: its position differs from layout to layout.
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && std::strcmp(e->key, "?") == 0) {
-        dispatcher()->keyPressed(KeyCode::Question);
-        dispatcher()->keyReleased(KeyCode::Question);
+        queue()->pushKey(KeyCode::Question, true);
+        queue()->pushKey(KeyCode::Question, false);
         return EM_TRUE;
     }
     const KeyCode key = keyOfScanCode(scanCodeOfKeyCode(e->code));
     if (key == KeyCode::Other) return EM_FALSE;  // the browser's own keys keep working
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) dispatcher()->keyPressed(key);
-    if (type == EMSCRIPTEN_EVENT_KEYUP) dispatcher()->keyReleased(key);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat) queue()->pushKey(key, true);
+    if (type == EMSCRIPTEN_EVENT_KEYUP) queue()->pushKey(key, false);
     return EM_TRUE;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
     const Vec2 at = designPoint(e->clientX, e->clientY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) dispatcher()->touchBegan(kMouseTouch, at);
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && (e->buttons & 1)) dispatcher()->touchMoved(kMouseTouch, at);
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) dispatcher()->touchEnded(kMouseTouch, at);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) queue()->pushTouch(JournalEntry::Phase::Began, kMouseTouch, at);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && (e->buttons & 1)) queue()->pushTouch(JournalEntry::Phase::Moved, kMouseTouch, at);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) queue()->pushTouch(JournalEntry::Phase::Ended, kMouseTouch, at);
     return EM_TRUE;
 }
 
@@ -71,10 +70,10 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
         const int id = fingerTouchId(static_cast<unsigned long>(t.identifier));
         const Vec2 at = designPoint(t.clientX, t.clientY);
         const float reach = designPoint(t.clientX + FingerReach::kSideCssPixels, t.clientY).x - at.x;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) dispatcher()->touchBegan(id, g_fingers.began(id, at, reach));
-        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) dispatcher()->touchMoved(id, g_fingers.followed(id, at));
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) queue()->pushTouch(JournalEntry::Phase::Began, id, g_fingers.began(id, at, reach));
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) queue()->pushTouch(JournalEntry::Phase::Moved, id, g_fingers.followed(id, at));
         if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-            dispatcher()->touchEnded(id, g_fingers.followed(id, at));
+            queue()->pushTouch(JournalEntry::Phase::Ended, id, g_fingers.followed(id, at));
             g_fingers.ended(id);
         }
     }
@@ -82,20 +81,23 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
 }
 
 EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void*) {
-    dispatcher()->focusChanged(type == EMSCRIPTEN_EVENT_FOCUS);
+    queue()->pushFocus(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    Application* app = Application::getInstance();
     if (e->hidden && !g_backgrounded) {
         g_backgrounded = true;
-        dispatcher()->cancelAllTouches();
-        if (app) app->enterBackground();  // its save reaches IndexedDB as any file does
+        queue()->pushBackgroundCancellingTouches();
     } else if (!e->hidden && g_backgrounded) {
         g_backgrounded = false;
-        if (app) app->enterForeground();
+        queue()->pushForeground();
+    } else {
+        return EM_FALSE;
     }
+    // A hidden tab's timers may not run another frame before it is closed: the application saves on
+    // going to the background (reaching IndexedDB as any file does) now, not at the next frame.
+    queue()->drain();
     return EM_FALSE;
 }
 }  // namespace

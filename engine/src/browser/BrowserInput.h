@@ -3,7 +3,7 @@
 namespace engine {
 
 // The page's keyboard, mouse, touch, focus and visibility, taken from emscripten's HTML5 events into the
-// director's EventDispatcher and the Application.
+// engine's event queue.
 void listenToPage();
 void stopListeningToPage();
 

@@ -9,12 +9,14 @@
 #include "base/FramePacer.h"
 #include "base/PlatformBackend.h"
 #include "browser/BrowserInput.h"
+#include "browser/HeardEvents.h"
 #include "browser/BrowserAudioEngine.h"
 #include "browser/CanvasGraphics.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
+#include "engine/input/EventQueue.h"
 
 namespace engine {
 
@@ -45,6 +47,7 @@ public:
         else
             AudioEngine::setInstance(std::make_unique<BrowserAudioEngine>());
         if (!m_scripted) listenToPage();
+        listHeardEventsIfAsked();
         return true;
     }
 
@@ -73,7 +76,7 @@ private:
     // window's catch-up bound after the browser slowed its timers (a busy machine, a background tab).
     void paceFrames() {
         const FramePacer::Due due = m_pacer.due(Clock::realSeconds());
-        JournalSkip(due.dropped);
+        EventQueue::getInstance()->pushSkip(due.dropped);
         for (long i = 0; i < due.run; ++i) {
             if (!frame()) {
                 m_pacer.restart(Clock::realSeconds());  // the time held is not made up

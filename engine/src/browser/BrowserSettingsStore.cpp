@@ -1,4 +1,4 @@
-// The settings store of the browser build, in place of the SQLite one (store/SettingsStore.cpp): the
+// The settings store of the browser build, in place of the SQLite one (native/SettingsStore.cpp): the
 // rows live in a file on the page's IndexedDB-backed data folder.
 #include <emscripten.h>
 

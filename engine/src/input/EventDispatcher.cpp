@@ -3,34 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/Director.h"
-#include "engine/input/InputJournal.h"
 #include "engine/nodes/Scene.h"
 
 namespace engine {
-
-namespace {
-// Every input is journalled as it enters, before anything handles it.
-void journalTouch(JournalEntry::Phase phase, int id, const Vec2& location) {
-    InputJournal* journal = InputJournal::getInstance();
-    if (!journal->isRecording()) return;
-    JournalEntry e;
-    e.kind = JournalEntry::Kind::Touch;
-    e.phase = phase;
-    e.touch = id;
-    e.at = location;
-    journal->record(std::move(e));
-}
-
-void journalChange(JournalEntry::Kind kind, KeyCode key, bool down) {
-    InputJournal* journal = InputJournal::getInstance();
-    if (!journal->isRecording()) return;
-    JournalEntry e;
-    e.kind = kind;
-    e.key = key;
-    e.down = down;
-    journal->record(std::move(e));
-}
-}  // namespace
 
 void EventDispatcher::addTouchListener(std::shared_ptr<TouchListener> listener, Node* node) {
     if (listener && node) m_touchListeners.push_back({std::move(listener), node});
@@ -66,7 +41,6 @@ void EventDispatcher::removeListenersFor(const Node* node) {
 }
 
 void EventDispatcher::touchBegan(int id, const Vec2& location) {
-    journalTouch(JournalEntry::Phase::Began, id, location);
     if (m_claims.count(id)) finish(id, location, true);
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene || m_touchListeners.empty()) return;
@@ -92,7 +66,6 @@ void EventDispatcher::touchBegan(int id, const Vec2& location) {
 }
 
 void EventDispatcher::touchMoved(int id, const Vec2& location) {
-    journalTouch(JournalEntry::Phase::Moved, id, location);
     auto it = m_claims.find(id);
     if (it == m_claims.end()) return;
     Claim claim = it->second;
@@ -102,20 +75,17 @@ void EventDispatcher::touchMoved(int id, const Vec2& location) {
 }
 
 void EventDispatcher::touchEnded(int id, const Vec2& location) {
-    journalTouch(JournalEntry::Phase::Ended, id, location);
     finish(id, location, false);
 }
 
 void EventDispatcher::touchCancelled(int id, const Vec2& location) {
-    journalTouch(JournalEntry::Phase::Cancelled, id, location);
     finish(id, location, true);
 }
 
-void EventDispatcher::cancelAllTouches() {
-    while (!m_claims.empty()) {
-        auto it = m_claims.begin();
-        touchCancelled(it->first, it->second.touch->getLocation());
-    }
+std::vector<std::pair<int, Vec2>> EventDispatcher::claimedTouches() const {
+    std::vector<std::pair<int, Vec2>> down;
+    for (const auto& [id, claim] : m_claims) down.emplace_back(id, claim.touch->getLocation());
+    return down;
 }
 
 void EventDispatcher::finish(int id, const Vec2& location, bool cancelled) {
@@ -131,12 +101,10 @@ void EventDispatcher::finish(int id, const Vec2& location, bool cancelled) {
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
-    journalChange(JournalEntry::Kind::Key, key, true);
     dispatchKey(key, true);
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
-    journalChange(JournalEntry::Kind::Key, key, false);
     dispatchKey(key, false);
 }
 
@@ -167,7 +135,6 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
 }
 
 void EventDispatcher::focusChanged(bool focused) {
-    journalChange(JournalEntry::Kind::Focus, KeyCode::Unknown, focused);
     callBound(m_focusListeners, [&](FocusListener& l) {
         if (l.onFocusChanged) l.onFocusChanged(focused);
     });

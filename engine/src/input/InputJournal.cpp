@@ -1,7 +1,5 @@
 #include "engine/input/InputJournal.h"
 
-#include "engine/core/Log.h"
-
 namespace engine {
 
 InputJournal* InputJournal::getInstance() {
@@ -32,24 +30,6 @@ std::optional<std::string> InputJournal::takeHostAnswer(const std::string& metho
     std::string answer = std::move(it->second.front());
     it->second.pop_front();
     return answer;
-}
-
-std::optional<std::string> InputJournal::replayedHostAnswer(const char* method) {
-    if (!m_offline) return std::nullopt;
-    std::optional<std::string> answer = takeHostAnswer(method ? method : "");
-    if (!answer)
-        ENGINE_LOG("The replay left the track at frame %ld: the host call %s has no recorded answer; it answers the default",
-                   m_frames, method);
-    return answer ? answer : std::string();
-}
-
-void InputJournal::recordHostAnswer(const char* method, const std::string& answer) {
-    if (!isRecording()) return;
-    JournalEntry e;
-    e.kind = JournalEntry::Kind::HostAnswer;
-    e.text = method ? method : "";
-    e.answer = answer;
-    record(std::move(e));
 }
 
 std::optional<long> InputJournal::takeSeed() {

@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/core/Log.h"
+#include "engine/input/EventQueue.h"
 #include "engine/input/InputJournal.h"
 #include "engine/store/SettingsStore.h"
 #include "net/HttpWorker.h"
@@ -110,19 +111,18 @@ void HttpClient::dropOldestWaitingReply() {
 }
 
 void HttpClient::deliver(RefPtr<HttpRequest> request, bool succeeded, long status, std::vector<char> body) {
-    InputJournal* journal = InputJournal::getInstance();
-    if (journal->isRecording()) {
-        JournalEntry e;
-        e.kind = JournalEntry::Kind::Reply;
-        e.text = request->getUrl();
-        e.succeeded = succeeded;
-        e.status = status;
-        e.body = body;
-        journal->record(std::move(e));
-    }
-    auto* response = new HttpResponse(request.get(), succeeded, status, std::move(body));
-    request->deliver(this, response);
-    response->release();
+    // Handed over now, while the scheduler runs: heard and delivered at once.
+    JournalEntry e;
+    e.kind = JournalEntry::Kind::Reply;
+    e.text = request->getUrl();
+    e.succeeded = succeeded;
+    e.status = status;
+    if (InputJournal::getInstance()->isRecording()) e.body = body;
+    EventQueue::getInstance()->pushNow(std::move(e), [this, request, succeeded, status, &body] {
+        auto* response = new HttpResponse(request.get(), succeeded, status, std::move(body));
+        request->deliver(this, response);
+        response->release();
+    });
 }
 
 void HttpClient::dispatchReplies() {

@@ -41,7 +41,7 @@ HttpTransferResult transferResult(const HttpTransferJob& job, TransferEnd end, l
                                   std::vector<char> received, const std::string& error);
 
 // What runs the transfers of the HttpClient: libcurl on a thread of its own on the desktop
-// (net/CurlWorker.cpp), the browser's fetch in the browser (browser/BrowserFetchWorker.cpp). Finished
+// (native/CurlWorker.cpp), the browser's fetch in the browser (browser/BrowserFetchWorker.cpp). Finished
 // transfers wait until the main thread takes them; destruction drops what is still running.
 class HttpWorker {
 public:

@@ -1,7 +1,7 @@
 #include "sdl/SdlGamepads.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventQueue.h"
 
 namespace engine {
 
@@ -19,12 +19,6 @@ KeyCode keyOfButton(Uint8 button) {
     }
 }
 
-void send(EventDispatcher& events, KeyCode key, bool down) {
-    if (down)
-        events.keyPressed(key);
-    else
-        events.keyReleased(key);
-}
 }  // namespace
 
 bool SdlGamepads::start() {
@@ -45,7 +39,7 @@ void SdlGamepads::stop() {
     m_started = false;
 }
 
-void SdlGamepads::handle(const SDL_Event& e, EventDispatcher& events) {
+void SdlGamepads::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED: {
             SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
@@ -62,7 +56,7 @@ void SdlGamepads::handle(const SDL_Event& e, EventDispatcher& events) {
             ENGINE_LOG("Gamepads: %s plugged in", SDL_GameControllerName(controller));
             break;
         }
-        case SDL_CONTROLLERDEVICEREMOVED: unplug(e.cdevice.which, events); break;
+        case SDL_CONTROLLERDEVICEREMOVED: unplug(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto it = m_pads.find(e.cbutton.which);
@@ -70,7 +64,7 @@ void SdlGamepads::handle(const SDL_Event& e, EventDispatcher& events) {
             if (it == m_pads.end() || key == KeyCode::Other) break;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             if (down ? it->second.buttons.insert(key).second : it->second.buttons.erase(key) > 0)
-                send(events, key, down);
+                EventQueue::getInstance()->pushKey(key, down);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -78,35 +72,35 @@ void SdlGamepads::handle(const SDL_Event& e, EventDispatcher& events) {
             if (it == m_pads.end()) break;
             Pad& pad = it->second;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                stick(pad.stickX, e.caxis.value, KeyCode::PadLeft, KeyCode::PadRight, events);
+                stick(pad.stickX, e.caxis.value, KeyCode::PadLeft, KeyCode::PadRight);
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                stick(pad.stickY, e.caxis.value, KeyCode::PadUp, KeyCode::PadDown, events);
+                stick(pad.stickY, e.caxis.value, KeyCode::PadUp, KeyCode::PadDown);
             break;
         }
         default: break;
     }
 }
 
-void SdlGamepads::stick(int& held, int value, KeyCode negative, KeyCode positive, EventDispatcher& events) {
+void SdlGamepads::stick(int& held, int value, KeyCode negative, KeyCode positive) {
     // Two thresholds, so that a stick resting near one does not press and release on every tremor.
     int now = held;
     if (value <= -kStickPress) now = -1;
     else if (value >= kStickPress) now = 1;
     else if (value > -kStickRelease && value < kStickRelease) now = 0;
     if (now == held) return;
-    if (held != 0) send(events, held < 0 ? negative : positive, false);
+    if (held != 0) EventQueue::getInstance()->pushKey(held < 0 ? negative : positive, false);
     held = now;
-    if (held != 0) send(events, held < 0 ? negative : positive, true);
+    if (held != 0) EventQueue::getInstance()->pushKey(held < 0 ? negative : positive, true);
 }
 
-void SdlGamepads::unplug(SDL_JoystickID id, EventDispatcher& events) {
+void SdlGamepads::unplug(SDL_JoystickID id) {
     auto it = m_pads.find(id);
     if (it == m_pads.end()) return;
     // Whatever the pad held is let go: nothing stays pressed by a device that is gone.
     Pad& pad = it->second;
-    stick(pad.stickX, 0, KeyCode::PadLeft, KeyCode::PadRight, events);
-    stick(pad.stickY, 0, KeyCode::PadUp, KeyCode::PadDown, events);
-    for (KeyCode key : pad.buttons) send(events, key, false);
+    stick(pad.stickX, 0, KeyCode::PadLeft, KeyCode::PadRight);
+    stick(pad.stickY, 0, KeyCode::PadUp, KeyCode::PadDown);
+    for (KeyCode key : pad.buttons) EventQueue::getInstance()->pushKey(key, false);
     ENGINE_LOG("Gamepads: %s unplugged", SDL_GameControllerName(pad.controller));
     SDL_GameControllerClose(pad.controller);
     m_pads.erase(it);

@@ -9,10 +9,8 @@
 
 namespace engine {
 
-class EventDispatcher;
-
 // The game controllers SDL knows (its mapping database), opened as they are plugged in and closed
-// as they go. Their buttons, and the left stick as a second D-pad, reach the listeners as the
+// as they go. Their buttons, and the left stick as a second D-pad, go into the event queue as the
 // gamepad key codes.
 class SdlGamepads {
 public:
@@ -22,7 +20,7 @@ public:
 
     bool start();  // false (with a log line) when the controller subsystem cannot start
     void stop();
-    void handle(const SDL_Event& e, EventDispatcher& events);
+    void handle(const SDL_Event& e);
 
 private:
     struct Pad {
@@ -30,8 +28,8 @@ private:
         int stickX = 0, stickY = 0;  // -1, 0, +1: the direction the stick holds on each axis
         std::set<KeyCode> buttons;   // buttons held down
     };
-    static void stick(int& held, int value, KeyCode negative, KeyCode positive, EventDispatcher& events);
-    void unplug(SDL_JoystickID id, EventDispatcher& events);
+    static void stick(int& held, int value, KeyCode negative, KeyCode positive);
+    void unplug(SDL_JoystickID id);
 
     bool m_started = false;
     std::map<SDL_JoystickID, Pad> m_pads;

@@ -13,7 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventQueue.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Graphics.h"
 #include "sdl/EventSpace.h"
@@ -122,27 +122,25 @@ private:
     void setFocus(bool focused) {
         if (m_focused == focused) return;
         m_focused = focused;
-        Director::getInstance()->getEventDispatcher()->focusChanged(focused);
+        EventQueue::getInstance()->pushFocus(focused);
     }
 
-    void focusAndBackground(const SDL_WindowEvent& w, EventDispatcher& d) {
-        Application* app = Application::getInstance();
+    void focusAndBackground(const SDL_WindowEvent& w, EventQueue& q) {
         if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_MINIMIZED)
             setFocus(false);
         else if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             setFocus(true);
         if (w.event == SDL_WINDOWEVENT_MINIMIZED && !m_backgrounded) {
             m_backgrounded = true;
-            d.cancelAllTouches();
-            if (app) app->enterBackground();
+            q.pushBackgroundCancellingTouches();
         } else if ((w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) && m_backgrounded) {
             m_backgrounded = false;
-            if (app) app->enterForeground();
+            q.pushForeground();
         }
     }
 
     void dispatch(const SDL_Event& e) {
-        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+        EventQueue* q = EventQueue::getInstance();
         Graphics* g = Director::getInstance()->getGraphics();
         auto design = [&](float x, float y) { return g ? g->windowToDesign(x, y) : Vec2(x, y); };
         auto fingerPoint = [&](float nx, float ny) {
@@ -162,42 +160,42 @@ private:
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    d->touchBegan(kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    q->pushTouch(JournalEntry::Phase::Began, kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                    d->touchMoved(kMouseTouch, design(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    q->pushTouch(JournalEntry::Phase::Moved, kMouseTouch, design(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    d->touchEnded(kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    q->pushTouch(JournalEntry::Phase::Ended, kMouseTouch, design(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_FINGERDOWN:
-                d->touchBegan(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                q->pushTouch(JournalEntry::Phase::Began, fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                d->touchMoved(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                q->pushTouch(JournalEntry::Phase::Moved, fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                d->touchEnded(fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+                q->pushTouch(JournalEntry::Phase::Ended, fingerTouch(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_KEYDOWN:
                 if (isQuitChord(e.key))
                     Platform::requestQuit();
                 else if (!e.key.repeat)
-                    d->keyPressed(keyOfScanCode(e.key.keysym.scancode));
+                    q->pushKey(keyOfScanCode(e.key.keysym.scancode), true);
                 break;
-            case SDL_KEYUP: d->keyReleased(keyOfScanCode(e.key.keysym.scancode)); break;
+            case SDL_KEYUP: q->pushKey(keyOfScanCode(e.key.keysym.scancode), false); break;
             case SDL_TEXTINPUT:
                 // '?' is read as the character it is: its position differs from layout to layout.
                 if (e.text.text[0] == '?' && e.text.text[1] == '\0') {
-                    d->keyPressed(KeyCode::Question);
-                    d->keyReleased(KeyCode::Question);
+                    q->pushKey(KeyCode::Question, true);
+                    q->pushKey(KeyCode::Question, false);
                 }
                 break;
             case SDL_WINDOWEVENT:
                 // Diverted, the window still draws and keeps its place; the program hears nothing of it.
-                if (!diverted) focusAndBackground(e.window, *d);
+                if (!diverted) focusAndBackground(e.window, *q);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::notePlacement(m_window, m_windowed);
                     Director::getInstance()->invalidateAll();
@@ -205,7 +203,7 @@ private:
                     SdlWindow::notePlacement(m_window, m_windowed);
                 }
                 break;
-            default: m_gamepads.handle(e, *d); break;
+            default: m_gamepads.handle(e); break;
         }
     }
 

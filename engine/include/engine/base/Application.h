@@ -18,7 +18,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
-    // What the platform calls: the change is journalled, then handed to the two above.
+    // Where the event queue's drain applies going to the background and coming back: handed to the two
+    // above. Backends and scripts push the change into the EventQueue instead of calling these.
     void enterBackground();
     void enterForeground();
     // The program is about to end in order (window closed, quit asked for, script ended, signal).

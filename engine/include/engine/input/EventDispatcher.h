@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
@@ -32,7 +33,8 @@ struct FocusListener {
 };
 
 // Listeners are bound to a node's place in the scene graph: front-most node first, and only while
-// the node is in the running scene and visible.
+// the node is in the running scene and visible. Its input entry points are where the EventQueue's drain
+// applies events: the backends and the script push into the queue and never call them.
 class EventDispatcher {
 public:
     void addTouchListener(std::shared_ptr<TouchListener> listener, Node* node);
@@ -44,10 +46,11 @@ public:
     void touchMoved(int id, const Vec2& location);
     void touchEnded(int id, const Vec2& location);
     void touchCancelled(int id, const Vec2& location);
-    void cancelAllTouches();
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
     void focusChanged(bool focused);
+    // The touches down, by id, where each is now.
+    std::vector<std::pair<int, Vec2>> claimedTouches() const;
 
 private:
     struct Bound {

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// One input as it entered the engine, stamped with the frames that had run before it.
+// One event as the event queue's drain handed it over, stamped with the frames that had run before it.
 struct JournalEntry {
     enum class Kind { Key, Touch, Focus, Background, Foreground, Reply, HostAnswer, Command, Skip, Seed };
     enum class Phase { Began, Moved, Ended, Cancelled };
@@ -40,9 +40,9 @@ public:
     virtual void frameEnded(long frames) = 0;
 };
 
-// The one queue every input passes through: keys, touches, focus, background, the network's replies
-// and the host's answers. A recorder hears them all; in a replay (offline) the network and the host
-// are never asked: replies and answers come from the journal.
+// The journal of a run: the event queue's drain (EventQueue) records each event here, stamped with the
+// frames run, and a recorder hears them all; the frame counter. In a replay (offline) the network and
+// the host are never asked: replies and answers come from the journal.
 class InputJournal {
 public:
     static InputJournal* getInstance();
@@ -65,11 +65,6 @@ public:
     void addHostAnswer(const std::string& method, const std::string& answer);
     // The next recorded answer of `method`, in order; nullopt when the journal holds no more.
     std::optional<std::string> takeHostAnswer(const std::string& method);
-    // What every host bridge does with a call's answer: in a replay (offline) the answer is the journal's
-    // (the empty text, with one line, when it holds no more), otherwise nullopt and the bridge asks the
-    // host, then journals what it answered.
-    std::optional<std::string> replayedHostAnswer(const char* method);
-    void recordHostAnswer(const char* method, const std::string& answer);
     // A replay's random seeds, in the order the recorded run took them.
     void addSeed(long seed) { m_seeds.push_back(seed); }
     std::optional<long> takeSeed();

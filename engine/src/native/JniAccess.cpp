@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/input/InputJournal.h"
-#include "jni/JniRuntime.h"
+#include "jni/HostAnswers.h"
+#include "native/JniRuntime.h"
 
 namespace engine {
 
@@ -172,26 +172,26 @@ void JniAccess::callStaticVoid(const char* classPath, const char* method, const 
 
 bool JniAccess::callStaticBool(const char* classPath, const char* method, const char* signature,
                                std::initializer_list<Arg> args) {
-    if (auto replayed = InputJournal::getInstance()->replayedHostAnswer(method)) return *replayed == kTrue;
+    if (auto replayed = replayedHostAnswer(method)) return *replayed == kTrue;
     bool answer = false;
     const auto call = [&](JNIEnv* env, const JniMethodInfo& m, const jvalue* v) {
         answer = env->CallStaticBooleanMethodA(m.classID, m.methodID, v) != JNI_FALSE;
     };
     const bool ok = callStatic(classPath, method, signature, "Z", args, call) && answer;
-    InputJournal::getInstance()->recordHostAnswer(method, ok ? kTrue : "false");
+    hearHostAnswer(method, ok ? kTrue : "false");
     return ok;
 }
 
 std::string JniAccess::callStaticString(const char* classPath, const char* method, const char* signature,
                                         std::initializer_list<Arg> args) {
-    if (auto replayed = InputJournal::getInstance()->replayedHostAnswer(method)) return *replayed;
+    if (auto replayed = replayedHostAnswer(method)) return *replayed;
     std::string answer;
     const auto call = [&](JNIEnv* env, const JniMethodInfo& m, const jvalue* v) {
         auto text = static_cast<jstring>(env->CallStaticObjectMethodA(m.classID, m.methodID, v));
         if (!env->ExceptionCheck()) answer = JniRuntime::jstringToUtf8(env, text);
     };
     if (!callStatic(classPath, method, signature, "Ljava/lang/String;", args, call)) answer.clear();
-    InputJournal::getInstance()->recordHostAnswer(method, answer);
+    hearHostAnswer(method, answer);
     return answer;
 }
 

@@ -1,4 +1,4 @@
-#include "jni/JniRuntime.h"
+#include "native/JniRuntime.h"
 
 #include <vector>
 

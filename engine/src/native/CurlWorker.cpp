@@ -1,4 +1,4 @@
-#include "net/CurlWorker.h"
+#include "native/CurlWorker.h"
 
 #include <curl/curl.h>
 
