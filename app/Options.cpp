@@ -115,5 +115,6 @@ const char* UsageText() {
            "                       line runs (now) or by the next frame (frame)\n"
            "  touch down|move|up|cancel X Y [ID]   a touch by id (default: the script's finger)\n"
            "  expect LINE          a line (escaped) the next dump must print; when it does not, one line\n"
-           "                       says where the replay left the track and the run ends with status 1\n";
+           "                       says where the replay left the track and the run ends with status 1\n"
+           "  unanswered URL       a request the recorded run left in flight: not named at the end\n";
 }
