@@ -1,7 +1,8 @@
 # The program in the page: brickbox.js, brickbox.wasm and the resources as brickbox.data, beside the page
 # (web/) in the build folder, which is then the whole site.
 add_library(brickbox_app STATIC ConsoleScreen.cpp GameApplication.cpp Options.cpp Script.cpp ScriptEncoding.cpp
-            ScriptRunner.cpp Startup.cpp Dump.cpp)
+            ScriptRunner.cpp Startup.cpp Dump.cpp RecordingState.cpp
+            DataFolderState.cpp)
 target_include_directories(brickbox_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(brickbox_app PUBLIC brickbox_promo brickbox_games brickbox_console brickbox_platform engine
                       PRIVATE brickbox_settings)

@@ -2,8 +2,8 @@
 // script run as the headless program runs it, its output returned to the page as it ends.
 #include <emscripten.h>
 
-#include <ctime>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 
@@ -53,29 +53,34 @@ int main(int argc, char** argv) {
     // frame at a time as in a window, where a script's end does not end the run: a quit after its last
     // line ends it as the headless program's end of script does.
     static std::istringstream script;
+    std::optional<ScriptJournal> journal;
+    if (!options->replay.empty()) options->script = options->replay;
     if (!options->script.empty()) {
         std::ifstream file(options->script, std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
         if (!file) Fail("cannot read the script " + options->script);
         std::istringstream whole(text.str());
-        error = CheckScript(whole);
-        if (!error.empty()) Fail(error);
+        journal = ReadScriptJournal(whole);
+        if (!journal->error.empty()) Fail(journal->error);
         script.str(text.str() + "\nquit\n");
     }
+    error = TakeJournal(journal, *options);
+    if (!error.empty()) Fail(error);
     if (options->dataDir.empty()) Fail("no data folder given (--data-dir DIR)");
-    UseFolders(*options, kResources, options->dataDir);
+    error = UseFolders(*options, kResources, options->dataDir,
+                       journal && journal->recording ? journal->state : RecordingState());
+    if (!error.empty()) Fail(error);
     if (!engine::JniAccess::isAvailable()) ENGINE_LOG("Host: the page has no host; host calls answer their defaults");
 
-    const double clockStart = options->clock      ? *options->clock
-                              : options->headless ? kHeadlessClockStart
-                                                  : static_cast<double>(std::time(nullptr));
+    const double clockStart = ClockStartOf(*options, journal);
     static GameApplication app;  // lives on while the page's timers run the frames
     const Started started = StartProgram(app, PlatformOptionsOf(*options, clockStart), " in the page");
     if (started == Started::NoGraphics) Fail("cannot start the graphics");
     if (started == Started::NoResource) Fail("cannot load " + app.missingResource() + " (or its picture)");
 
     static ScriptRunner runner(std::cout, script);
+    runner.setJournalRead(journal.has_value());
     engine::Platform::runFrameLoop([] {
         const engine::FrameGate gate = runner.beforeFrame();
         if (gate == engine::FrameGate::Stop) Finish(app, runner.status());

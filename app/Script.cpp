@@ -203,6 +203,11 @@ const std::pair<const char*, VerbReader> kVerbs[] = {
     {"dump", ReadBare<Kind::Dump>},
     {"screenshot", ReadScreenshot},
     {"quit", ReadBare<Kind::Quit>},
+    {"recording", ReadRecordingCommand},
+    {"option", ReadRecordingCommand},
+    {"state", ReadRecordingCommand},
+    {"expect", ReadRecordingCommand},
+    {"unanswered", ReadRecordingCommand},
 };
 
 std::string ReadCommand(const Words& w, ScriptCommand& c) {
@@ -227,7 +232,7 @@ std::optional<ScriptCommand> ScriptReader::next() {
             m_error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
             return std::nullopt;
         }
-        if (c.kind == Kind::Reply) {
+        if (c.kind == Kind::Reply || c.kind == Kind::StateFile || c.kind == Kind::StateSetting) {
             const size_t length = c.body.size();
             c.body.clear();
             if (!readBody(length, c.body)) return std::nullopt;
@@ -260,11 +265,19 @@ bool ScriptReader::readBody(size_t length, std::vector<char>& body) {
 ScriptJournal ReadScriptJournal(std::istream& in) {
     ScriptJournal journal;
     ScriptReader reader(in);
-    while (std::optional<ScriptCommand> c = reader.next()) {
+    for (bool first = true; std::optional<ScriptCommand> c = reader.next(); first = false) {
         if (c->kind == ScriptCommand::Kind::Clock) journal.clock = c->number;
         if (c->kind == ScriptCommand::Kind::Offline) journal.offline = true;
         if (c->kind == ScriptCommand::Kind::Host) journal.hostAnswers.emplace_back(c->name, c->answer);
         if (c->kind == ScriptCommand::Kind::Seed) journal.seeds.push_back(static_cast<long>(c->number));
+        if (c->kind == ScriptCommand::Kind::Recording && first) journal.recording = true;
+        std::string why = c->kind == ScriptCommand::Kind::Recording && !first ? "a recording names itself in its first line"
+                          : IsStateCommand(*c) && !journal.recording    ? "option and state lines need a recording"
+                                                                        : AddToState(*c, journal.state);
+        if (!why.empty()) {
+            journal.error = "script line " + std::to_string(c->line) + ": " + why;
+            return journal;
+        }
     }
     journal.error = reader.error();
     return journal;

@@ -158,7 +158,8 @@ bool ScriptRunner::journalCommand(const ScriptCommand& c) {
         return true;
     }
     if (m_journalRead) return true;  // applied before the run
-    std::cerr << "brickbox: script line " << c.line << ": clock, offline, host and seed lines need a script file\n";
+    std::cerr << "brickbox: script line " << c.line
+              << ": clock, offline, host, seed, recording, option and state lines need a script file\n";
     return false;
 }
 
@@ -198,10 +199,18 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         }
         case K::Background: q->pushBackground(); break;
         case K::Foreground: q->pushForeground(); break;
-        case K::Dump:
+        case K::Dump: {
             JournalLine("dump");
-            m_out << DumpScreen() << std::flush;
+            const std::string shown = DumpScreen();
+            m_out << shown << std::flush;
+            const std::string difference = m_expected.empty() ? std::string() : DumpDifference(shown, m_expected);
+            m_expected.clear();
+            if (difference.empty()) break;
+            std::cerr << "brickbox: " << difference << "\n";
+            m_status = kReplayLeftTheTrack;
             break;
+        }
+        case K::Expect: m_expected += c.answer + "\n"; break;
         case K::Screenshot: {
             engine::Director* director = engine::Director::getInstance();
             director->drawScene();
@@ -216,7 +225,12 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         case K::Offline:
         case K::Host:
         case K::Seed:
-        case K::Reply: return journalCommand(c);
+        case K::Reply:
+        case K::Recording:
+        case K::Option:
+        case K::StateSetting:
+        case K::StateFile:
+        case K::Unanswered: return journalCommand(c);
     }
     return true;
 }

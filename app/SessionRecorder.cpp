@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/RecordingState.h"
 #include "app/Script.h"
 #include "app/ScriptEncoding.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -49,7 +51,8 @@ std::unique_ptr<SessionRecorder> SessionRecorder::open(const std::string& path, 
         return nullptr;
     }
     std::unique_ptr<SessionRecorder> r(new SessionRecorder(file, path, created));
-    r->line("# brickbox recording: replay with brickbox --headless --script " + path);
+    r->line("# brickbox recording: replay with brickbox --replay " + path);
+    r->line("recording " + std::to_string(kRecordingFormat));
     // Exact: %.17g gives back the same double.
     r->line("clock " + Number("%.17g", clockStart));
     r->line("offline");
@@ -62,26 +65,59 @@ SessionRecorder::~SessionRecorder() {
     if (!m_started && m_created) ::unlink(m_path.c_str());
 }
 
+void SessionRecorder::addStartLines(const std::string& lines) {
+    if (!m_started) m_waiting += lines;
+}
+
 void SessionRecorder::startWriting() {
     if (m_started || !m_file) return;
     m_started = true;
     struct stat st {};
-    if (::fstat(::fileno(m_file), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(::fileno(m_file), 0) != 0)
+    if (::fstat(::fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        put(m_waiting);
+        m_waiting.clear();
+        return;
+    }
+    // The start, state section and all, replaces the file whole, as the program's saves do; the frames
+    // are added to it from then on.
+    const bool written = engine::FileUtils::getInstance()->writeStringAtomically(m_path, m_waiting);
+    std::FILE* whole = written ? std::fopen(m_path.c_str(), "ae") : nullptr;
+    std::fclose(m_file);
+    m_file = whole;
+    if (!whole) {
+        // Nothing more is written: an earlier recording stays as it was, and no empty one is left.
         writeFailed();
-    put(m_waiting);
+        if (!written && m_created) ::unlink(m_path.c_str());
+        return;
+    }
+    m_bytes = m_waiting.size();
     m_waiting.clear();
 }
 
 void SessionRecorder::line(const std::string& text) {
     if (!m_file) return;
-    if (m_started)
-        put(text + "\n");
-    else
-        m_waiting.append(text).push_back('\n');
+    (m_started ? m_frameLines : m_waiting).append(text).push_back('\n');
 }
 
 void SessionRecorder::put(const std::string& text) {
-    if (std::fputs(text.c_str(), m_file) < 0) writeFailed();
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) writeFailed();
+    m_bytes += text.size();
+}
+
+// A frame's lines go out together, so a recording cut short ends between two frames.
+void SessionRecorder::putFrame() {
+    if (m_frameLines.empty() || !m_file) return;
+    if (m_bytes + m_frameLines.size() > kMaxRecordingBytes) {
+        if (!m_failed)
+            ENGINE_LOG("Record: %s has reached %zu bytes, as long as a recording may be; it ends here", m_path.c_str(),
+                       kMaxRecordingBytes);
+        m_failed = true;
+        std::fclose(m_file);
+        m_file = nullptr;
+        return;
+    }
+    put(m_frameLines);
+    m_frameLines.clear();
 }
 
 void SessionRecorder::writeFailed() {
@@ -136,14 +172,17 @@ void SessionRecorder::record(const engine::JournalEntry& e) {
 
 void SessionRecorder::frameEnded(long) {
     startWriting();
+    putFrame();
     // A failed flush drops what it held: the recording has a hole even if later writes succeed.
     if (m_file && std::fflush(m_file) != 0) writeFailed();
 }
 
-bool SessionRecorder::finish(long frames) {
+bool SessionRecorder::finish(long frames, const std::string& shown) {
     startWriting();
     catchUp(frames);
+    m_frameLines += UnansweredLines() + ExpectLines(shown);
     line("dump");
+    putFrame();
     const bool closed = m_file && std::fclose(m_file) == 0;
     m_file = nullptr;
     if (!closed) writeFailed();

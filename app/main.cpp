@@ -5,17 +5,20 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <fstream>
 #include <iostream>
 
 #include "BuildSettings.h"
+#include "app/DataFolderState.h"
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Paths.h"
 #include "app/QuitAwareInput.h"
+#include "app/RecordingState.h"
+#include "app/ReplayControls.h"
+#include "app/ScratchFolder.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionRecorder.h"
@@ -62,6 +65,10 @@ std::string OpenScript(const std::string& name, std::ifstream& file, int& stream
     if (!S_ISREG(st.st_mode)) return cannot + ": not a file or a pipe";
     std::ifstream whole(name, std::ios::binary);
     if (!whole) return cannot;
+    if (static_cast<uintmax_t>(st.st_size) > kMaxRecordingBytes && StartsAsRecording(whole))
+        return cannot + ": a recording of more than " + std::to_string(kMaxRecordingBytes) + " bytes";
+    whole.clear();
+    whole.seekg(0);
     journal = ReadScriptJournal(whole);
     if (!journal->error.empty()) return journal->error;
     file.open(name, std::ios::binary);
@@ -92,21 +99,16 @@ int main(int argc, char** argv) {
     std::ifstream scriptFile;
     int scriptStream = -1;
     std::optional<ScriptJournal> journal;
+    if (!options->replay.empty()) options->script = options->replay;
     if (!options->script.empty()) {
         error = OpenScript(options->script, scriptFile, scriptStream, journal);
         if (!error.empty()) return Fail(error);
     }
-    // The frame clock's start: asked for, or recorded, or a fixed one headless, or the real time once.
-    const double clockStart = options->clock            ? *options->clock
-                              : journal && journal->clock ? *journal->clock
-                              : options->headless         ? kHeadlessClockStart
-                                                          : static_cast<double>(std::time(nullptr));
+    const bool recording = journal && journal->recording;
+    error = TakeJournal(journal, *options);
+    if (!error.empty()) return Fail(error);
+    const double clockStart = ClockStartOf(*options, journal);
     engine::InputJournal* inputs = engine::InputJournal::getInstance();
-    if (journal && journal->offline) inputs->setOffline(true);
-    if (journal)
-        for (const auto& [method, answer] : journal->hostAnswers) inputs->addHostAnswer(method, answer);
-    if (journal)
-        for (long seed : journal->seeds) inputs->addSeed(seed);
     std::unique_ptr<SessionRecorder> recorder;
     if (!options->record.empty()) {
         if (RecordsOverTheScript(options->script, options->record))
@@ -120,9 +122,17 @@ int main(int argc, char** argv) {
     if (resources.empty())
         return Fail(options->assetsDir.empty() ? "cannot find the resources folder (use --assets DIR)"
                                                : "no resources folder in " + options->assetsDir);
-    const std::string dataDir = options->dataDir.empty() ? DefaultDataDir() : options->dataDir;
+    // A recording replays in a folder of its own, unless asked for one: the player's is never touched.
+    std::unique_ptr<ScratchFolder> replayFolder;
+    if (recording && options->dataDir.empty() && !(replayFolder = ScratchFolder::make("brickbox-replay", error)))
+        return Fail(error);
+    const std::string dataDir = replayFolder         ? replayFolder->path()
+                                : options->dataDir.empty() ? DefaultDataDir()
+                                                           : options->dataDir;
     if (dataDir.empty()) return Fail("no home folder to keep data in (set HOME or use --data-dir DIR)");
-    UseFolders(*options, resources, dataDir);
+    error = UseFolders(*options, resources, dataDir, recording ? journal->state : RecordingState());
+    if (!error.empty()) return Fail(error);
+    if (recorder) recorder->addStartLines(StateLines(CaptureRun(options->selector)));
     engine::FileUtils* files = engine::FileUtils::getInstance();
 
     if (!options->headless && !engine::Platform::hasDisplay())
@@ -157,7 +167,15 @@ int main(int argc, char** argv) {
     std::istream& scriptIn = scriptStream >= 0 ? stream : static_cast<std::istream&>(scriptFile);
     ScriptRunner runner(std::cout, scriptIn);
     runner.setJournalRead(journal.has_value());
-    if (!options->headless) {
+    if (!options->headless && !options->replay.empty()) {
+        // Watched: the player's keys drive the replay, and nothing else of theirs reaches the game.
+        ReplayControls controls;
+        engine::Platform::divertOwnInput([&](engine::KeyCode key) { controls.key(key); });
+        status = engine::Platform::runFrameLoop(
+            [&] { return controls.gate([&] { return runner.beforeFrame(); }, [&] { return runner.ended(); }); });
+        engine::Platform::divertOwnInput({});
+        status = status ? status : runner.status();
+    } else if (!options->headless) {
         status = engine::Platform::runFrameLoop([&] { return runner.beforeFrame(); });
         status = status ? status : runner.status();
     } else if (!options->script.empty()) {
@@ -165,6 +183,8 @@ int main(int argc, char** argv) {
     } else {
         RunUntilHandOver();
     }
+    if (recording && inputs->isOffline())
+        for (const std::string& line : RequestsOffTheTrack(journal->state)) std::cerr << "brickbox: " << line << "\n";
     // The save first: whatever the output does after it, the new best is kept. A save that failed
     // (its line says why, and where the scores wait for the next start) fails the run. What quitting
     // saves in the settings (the game, the window) is one commit: a close ends at once, even on a slow disk.
@@ -173,9 +193,10 @@ int main(int argc, char** argv) {
     if (!app.savedOnLeaving() && status == 0) status = kSaveFailed;
     if (recorder) {
         // The last frame's screen, printed and recorded, so that its replay shows the same at the same frame.
-        std::cout << DumpScreen() << std::flush;
+        const std::string shown = DumpScreen();
+        std::cout << shown << std::flush;
         inputs->setRecorder(nullptr);
-        if (!recorder->finish(inputs->frames()) && status == 0) status = 1;
+        if (!recorder->finish(inputs->frames(), shown) && status == 0) status = 1;
     }
     engine::Platform::shutdown();
     engine::SettingsStore::endBatch();

@@ -54,6 +54,7 @@ struct LegendLine {
 };
 constexpr engine::PlayerControl kQuitKey = engine::PlayerControl::QuitKey;
 constexpr engine::PlayerControl kGamepads = engine::PlayerControl::Gamepads;
+constexpr engine::PlayerControl kReplayKeys = engine::PlayerControl::ReplayKeys;
 constexpr LegendLine kLegendLines[] = {
     {"KEYS", nullptr},
     {"Arrows, W A S D: move", nullptr},
@@ -69,6 +70,8 @@ constexpr LegendLine kLegendLines[] = {
     {"D-pad, left stick: move", &kGamepads},
     {"A: fire   Start: pause", &kGamepads},
     {"Back: reset", &kGamepads},
+    {"REPLAY: Space, P: pause", &kReplayKeys},
+    {"Right: step  Up, Down: speed", &kReplayKeys},
     {"", nullptr},
     {"Any key goes on", nullptr},
 };
@@ -261,7 +264,7 @@ void CGameScene::ShowLegend(bool shown) {
     if (!m_pLegend) {
         if (!shown) return;
         // Over the board, and a little beyond it, so that the longest line fits.
-        constexpr float kWidth = 280, kLineHeight = 24, kMargin = 16;
+        constexpr float kWidth = 280, kLineHeight = 22, kMargin = 16;
         const std::vector<const char*> lines = LegendLines(&engine::Platform::offers);
         const float height = kLineHeight * static_cast<float>(lines.size()) + 2 * kMargin;
         m_pLegend = engine::LayerColor::create(engine::Color4B(20, 20, 20, 230), kWidth, height);

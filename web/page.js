@@ -7,6 +7,9 @@
   const MAX_SCRIPT_BYTES = 1 << 20;
   const DATA_DIR = '/data';
   const SCRIPT_PATH = '/run.script';
+  // A recording to play (?replay=, this site's own addresses only), as large as the program takes one.
+  const REPLAY_PATH = '/replay.script';
+  const MAX_REPLAY_BYTES = 64 << 20;
   // The configuration and backup-link addresses a page may be given (a test's local service): http(s) only.
   const MAX_URL_CHARS = 2048;
   const URL_OPTIONS = { config: '--config-url', backup: '--backup-url' };
@@ -34,7 +37,21 @@
       if (url.length <= MAX_URL_CHARS && /^https?:\/\/[^\s]+$/.test(url)) urls[name] = url;
       else errors.push(`${name}: not an http(s) address of at most ${MAX_URL_CHARS} characters, not used`);
     }
-    return { script, plain, urls, errors };
+    return { script, replay: query.get('replay'), plain, urls, errors };
+  }
+
+  // The recording's address on this page's own site, or null with the reason in `errors`.
+  function replayAddress(replay, location, errors) {
+    if (replay === null) return null;
+    let url = null;
+    try {
+      url = new URL(replay, location.href);
+    } catch (e) {
+      url = null;
+    }
+    if (url && url.origin === location.origin) return url.href;
+    errors.push('replay: not an address of this site, not played');
+    return null;
   }
 
   // A script runs as the headless program runs it; without one it is the game.
@@ -43,12 +60,14 @@
     for (const [name, url] of Object.entries(q.urls || {})) args.push(URL_OPTIONS[name], url);
     for (const [name, text] of Object.entries(q.plain || {})) args.push(PLAIN_OPTIONS[name], text);
     if (q.script !== null) args.unshift('--headless', '--script', SCRIPT_PATH);
+    else if (q.replay) args.unshift('--replay', REPLAY_PATH);
     return args;
   }
 
   function start(win) {
     const doc = win.document;
     const q = readQuery(win.location.search);
+    q.replay = replayAddress(q.replay, win.location, q.errors);
     const output = doc.getElementById('brickbox-output');
     const printed = [];
     // One line the player should read, on the page as in the console.
@@ -58,7 +77,8 @@
       shown.textContent = shown.hidden ? line : `${shown.textContent}\n${line}`;
       shown.hidden = false;
     };
-    const scripted = q.script !== null;
+    // A recording plays on the canvas at its own speed, and its output is the page's answer too.
+    const scripted = q.script !== null || q.replay !== null;
     // A script run's standard output is the page's answer, whole, once the run ends (or breaks off).
     // The program's own error lines (a usage or script error), shown in plain text when it ends on one.
     const failures = [];
@@ -86,6 +106,18 @@
       preRun: [() => {
         const FS = Module.FS;
         FS.mkdir(DATA_DIR);
+        if (q.replay !== null) {
+          // In a fresh data folder of its own, as the desktop program replays it.
+          Module.addRunDependency('replay');
+          win.fetch(q.replay).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(`status ${r.status}`))))
+            .then((bytes) => {
+              if (bytes.byteLength > MAX_REPLAY_BYTES) throw new Error(`longer than ${MAX_REPLAY_BYTES} bytes`);
+              FS.writeFile(REPLAY_PATH, new Uint8Array(bytes));
+            })
+            .catch((e) => notice(`replay: ${q.replay} not read (${e.message})`))
+            .finally(() => Module.removeRunDependency('replay'));
+          return;
+        }
         if (scripted) {
           // A fresh data folder for each run, as the headless tests have. IndexedDB is not asked at all:
           // under headless Chromium's virtual time it never opens.

@@ -165,8 +165,10 @@ TEST(RecordReplay, TheRandomSeedsComeFromTheRecording) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("seed ", 0) != 0) unseeded += line + "\n";
     ProgramRun other = RunBrickbox(later, unseeded);
-    ASSERT_EQ(other.status, 0) << other.err;
     EXPECT_NE(Dumps(other.out), Dumps(recorded.out));
+    // The replay says so, and fails.
+    EXPECT_EQ(other.status, 1) << other.err;
+    EXPECT_NE(other.err.find("the replay left the track: its dump at frame "), std::string::npos) << other.err;
 }
 
 // A recorded reply that never comes leaves its request in flight, as a stalled server would: the replay
@@ -235,7 +237,7 @@ TEST(RecordReplay, TheTargetIsWrittenOnlyOnceTheRunHasStarted) {
         ProgramRun run = RunBrickbox(With(Headless(ScratchDir()), {"--record", target}), "frames 2\n");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(Slurp(target).rfind("# brickbox recording", 0), 0u) << Slurp(target);
-        EXPECT_NE(Slurp(target).find("\nframes 1\ndump\n"), std::string::npos) << Slurp(target);
+        EXPECT_NE(Slurp(target).find("\nframes 1\nexpect ---%20dump%20frame=2%20"), std::string::npos) << Slurp(target);
     }
     // A FIFO with a reader gets the recording as it comes.
     const std::string fifo = dir + "fifo";
@@ -248,7 +250,7 @@ TEST(RecordReplay, TheTargetIsWrittenOnlyOnceTheRunHasStarted) {
     char buffer[4096];
     for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
     ::close(reader);
-    EXPECT_NE(received.find("\nframes 1\ndump\n"), std::string::npos) << received;
+    EXPECT_NE(received.find("\nexpect ---\ndump\n"), std::string::npos) << received;
 }
 
 TEST(RecordReplay, AFifoWhoseReaderLeavesFailsTheRecordingAndNotThePlay) {

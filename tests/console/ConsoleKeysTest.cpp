@@ -124,8 +124,8 @@ bool OffersGamepads(engine::PlayerControl c) { return c == engine::PlayerControl
 TEST(ConsoleLegend, ListsOnlyTheControlsThePlatformOffers) {
     const struct {
         bool (*offers)(engine::PlayerControl);
-        bool quit, gamepad;
-    } cases[] = {{OffersAll, true, true}, {OffersNone, false, false}, {OffersGamepads, false, true}};
+        bool quit, gamepad, replay;
+    } cases[] = {{OffersAll, true, true, true}, {OffersNone, false, false, false}, {OffersGamepads, false, true, false}};
     const std::vector<const char*> all = CGameScene::LegendLines(OffersAll);
     for (const auto& c : cases) {
         const std::vector<const char*> lines = CGameScene::LegendLines(c.offers);
@@ -135,8 +135,9 @@ TEST(ConsoleLegend, ListsOnlyTheControlsThePlatformOffers) {
         EXPECT_EQ(has("Ctrl+Q: quit"), c.quit);
         EXPECT_EQ(has("GAMEPAD"), c.gamepad);
         EXPECT_EQ(has("Back: reset"), c.gamepad);
+        EXPECT_EQ(has("REPLAY: Space, P: pause"), c.replay);
         EXPECT_TRUE(has("F1, ?: these keys"));
-        EXPECT_EQ(lines.size(), all.size() - (c.quit ? 0 : 1) - (c.gamepad ? 0 : 4));
+        EXPECT_EQ(lines.size(), all.size() - (c.quit ? 0 : 1) - (c.gamepad ? 0 : 4) - (c.replay ? 0 : 2));
     }
     // The desktop program, headless here too, has them all: its legend is the whole table.
     EXPECT_EQ(CGameScene::LegendLines(&engine::Platform::offers).size(), all.size());

@@ -499,6 +499,27 @@ test('two tabs of one profile: the stale one neither lowers the other\'s best no
   }
 });
 
+test('a native recording replays in the page from its address on the site, at its speed, to the same dumps; another site\'s is refused', parity, async () => {
+  const dir = path.join(scratch, `recording${++runs}`);
+  execFileSync('mkdir', ['-p', dir]);
+  writeFileSync(path.join(dir, 'run.script'), 'wait 1000\nkey down S\nframes 30\nkey up S\ndump\ntap left\nframes 20\n');
+  const recorded = execFileSync(native, ['--headless', '--script', path.join(dir, 'run.script'), '--data-dir', dir,
+    '--host', 'none', '--config-url', DEAD.config, '--backup-url', DEAD.backup, '--record', path.join(dir, 'session.script')],
+  { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+  assert.match(recorded, /^scene 8$/m);
+  const both = await serve([scratch, site]);
+  try {
+    const name = `${path.basename(dir)}/session.script`;
+    const dom = await dumpDom(`${both.url}index.html?replay=${encodeURIComponent(name)}`, 60000);
+    assert.match(dom, /data-exit="0"/);
+    assert.equal(outputOf(dom), recorded);
+    const elsewhere = await dumpDom(`${both.url}index.html?replay=${encodeURIComponent(`http://127.0.0.1:1/${name}`)}`, 5000);
+    assert.match(elsewhere, /replay: not an address of this site, not played/);
+  } finally {
+    await both.close();
+  }
+});
+
 test('a usage or script error is shown on the page as plain text, checked by the program itself', parity, async () => {
   const cases = [
     [scriptUrl(server.url, 'dump\nkey down <b>&amp;\n', CLOCK), /^brickbox: script line 2: .*<b>&amp;/],

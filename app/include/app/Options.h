@@ -15,6 +15,7 @@ struct Options {
     std::string assetsDir;
     std::optional<double> clock;  // the frame clock's start; see kHeadlessClockStart
     std::string record;       // where the session's recording goes; empty for none
+    std::string replay;       // a recording to play; empty for none
     std::string host;         // "jvm", "none", or empty for the default
     std::string configUrl;
     std::string backupUrl;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/RecordingState.h"
 #include "engine/input/KeyCode.h"
 #include "engine/net/HttpClient.h"
 
@@ -15,19 +16,22 @@ struct ScriptCommand {
     enum class Kind {
         Wait, Frames, KeyDown, KeyUp, Press, Release, Tap, TouchDown, TouchMove, TouchUp, TouchCancel,
         Scene, Background, Foreground, Focus, Dump, Screenshot, Quit,
-        Clock, Offline, Host, Reply, Seed  // a recording's journal
+        Clock, Offline, Host, Reply, Seed,  // a recording's journal
+        Recording, Option, StateSetting, StateFile,  // its state section (app/RecordingState.h)
+        Expect,  // a line the next dump must print
+        Unanswered  // a request the recorded run left in flight
     };
     Kind kind = Kind::Quit;
     int line = 0;
     double number = 0;     // ms, frames, scene id, clock seconds, reply status, seed
     float x = 0, y = 0;    // touch position in design points
-    std::string name;      // key, control or file name; host method; reply address
+    std::string name;      // key, control or file name; host method; reply address; option; setting key
     engine::KeyCode key = engine::KeyCode::Unknown;  // key or gamepad button (KeyDown, KeyUp)
     bool focused = false;  // Focus: gained (true) or lost; Reply: succeeded
     int touch = -1;        // a touch's id; -1 for the script's own finger
     bool now = false;      // Reply: handed over as the line runs, not by the next frame
-    std::string answer;    // Host
-    std::vector<char> body;  // Reply
+    std::string answer;    // Host; Option: its value; StateSetting: its type (bool, int, text)
+    std::vector<char> body;  // Reply, StateFile, a text StateSetting
 };
 
 // The longest script line: far beyond any command, and what one line may cost to read.
@@ -68,6 +72,8 @@ struct ScriptJournal {
     bool offline = false;
     std::vector<std::pair<std::string, std::string>> hostAnswers;  // method, answer
     std::vector<long> seeds;
+    bool recording = false;  // its first command is `recording`: it carries its options and state
+    RecordingState state;
 };
 ScriptJournal ReadScriptJournal(std::istream& in);
 

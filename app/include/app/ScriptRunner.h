@@ -35,18 +35,22 @@ void RunUntilHandOver();
 // replies in flight while the script runs, so both see a reply at the same frame.
 class ScriptRunner {
 public:
+    static constexpr int kReplayLeftTheTrack = 1;
+
     ScriptRunner(std::ostream& out, std::istream& in) : m_out(out), m_reader(in) {}
     // The journal's clock, offline and host lines were read before the run (a script file) and are
     // passed over; a stream that holds them fails at them.
     void setJournalRead(bool read) { m_journalRead = read; }
     // The exit status: 0, or 2 after one error line for a bad line or a command that cannot be carried
-    // out. Runs the frame loop with beforeFrame() as its hook (headless); a frame budget ends the run
-    // early, as a quit would.
+    // out, or kReplayLeftTheTrack after one line for a dump that is not what its `expect` lines say.
+    // Runs the frame loop with beforeFrame() as its hook (headless); a frame budget ends the run early,
+    // as a quit would.
     int run(long frameBudget = LONG_MAX);
     // The commands now due, and whether a frame runs now. Headless the script's end stops the run; in a
     // window the frames go on.
     engine::FrameGate beforeFrame();
     int status() const { return m_status; }
+    bool ended() const { return m_ended; }  // the script has no more commands
 
 private:
     bool execute(const ScriptCommand& c);
@@ -67,6 +71,7 @@ private:
     bool m_releaseTapAfterFrame = false;
     ScriptCommand m_tapToRelease{};
     int m_status = 0;
+    std::string m_expected;  // the `expect` lines read since the last dump
 
     struct Held {
         int touch;

@@ -20,6 +20,7 @@ namespace {
 struct PlatformState {
     std::unique_ptr<PlatformBackend> backend;
     bool quit = false;
+    std::function<void(KeyCode)> ownInput;  // empty: the player's input reaches the program
 };
 
 volatile std::sig_atomic_t g_quitSignal = 0;
@@ -95,5 +96,9 @@ bool Platform::quitRequested() { return state().quit || g_quitSignal; }
 bool Platform::toggleFullscreen() { return state().backend && state().backend->toggleFullscreen(); }
 
 bool Platform::offers(PlayerControl control) { return !state().backend || state().backend->offers(control); }
+
+void Platform::divertOwnInput(std::function<void(KeyCode)> keys) { state().ownInput = std::move(keys); }
+
+const std::function<void(KeyCode)>& Platform::ownInputDiversion() { return state().ownInput; }
 
 }  // namespace engine

@@ -23,7 +23,8 @@ public:
     // Application (enterBackground, enterForeground) before each frame.
     virtual int runLoop(const std::function<FrameGate()>& perFrame) = 0;
     virtual bool toggleFullscreen() { return false; }
-    // The desktop program's, in a window or headless: Ctrl+Q quits and gamepads are read.
+    // The desktop program's, in a window or headless: Ctrl+Q quits, gamepads are read, and a watched
+    // replay takes the keys.
     virtual bool offers(PlayerControl) const { return true; }
 };
 

@@ -65,6 +65,12 @@ std::string SettingsStore::getStringForKey(const char* key, const std::string& d
 }
 bool SettingsStore::hasKey(const char* key) { return m_impl->file.hasKey(key); }
 
+std::vector<SettingsStore::Row> SettingsStore::rows() {
+    std::vector<Row> out;
+    for (const auto& [key, stored] : m_impl->file.rows()) out.push_back(stored.asRow(key));
+    return out;
+}
+
 void SettingsStore::setBoolForKey(const char* key, bool value) { m_impl->file.setBoolForKey(key, value); }
 void SettingsStore::setIntegerForKey(const char* key, int value) { m_impl->file.setIntegerForKey(key, value); }
 void SettingsStore::setStringForKey(const char* key, const std::string& value) {

@@ -10,7 +10,9 @@ std::optional<std::string> replayedHostAnswer(const char* method) {
     InputJournal* journal = InputJournal::getInstance();
     if (!journal->isOffline()) return std::nullopt;
     std::optional<std::string> answer = journal->takeHostAnswer(method ? method : "");
-    if (!answer) ENGINE_LOG("JNI: the journal holds no more answers of %s; it answers the default", method);
+    if (!answer)
+        ENGINE_LOG("The replay left the track at frame %ld: the host call %s has no recorded answer; it answers the default",
+                   journal->frames(), method);
     return answer ? answer : std::string();
 }
 

@@ -370,6 +370,16 @@ std::string SettingsStore::getStringForKey(const char* key, const std::string& d
 
 bool SettingsStore::hasKey(const char* key) { return m_impl->has(key); }
 
+std::vector<SettingsStore::Row> SettingsStore::rows() {
+    std::vector<Row> out;
+    Statement keys = m_impl->db ? prepare(m_impl->db.get(), "SELECT key FROM settings ORDER BY key") : nullptr;
+    while (keys && sqlite3_step(keys.get()) == SQLITE_ROW) {
+        const std::string key = columnText(keys.get(), 0);
+        if (std::optional<StoredSetting> stored = m_impl->read(key.c_str())) out.push_back(stored->asRow(key));
+    }
+    return out;
+}
+
 void SettingsStore::setBoolForKey(const char* key, bool value) {
     m_impl->write(key, Impl::Type::Flag, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value ? 1 : 0); });
 }

@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,7 @@ void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     scheduleDispatch();
     const unsigned long long id = m_nextId++;
+    request->m_sentAtFrame = InputJournal::getInstance()->frames();
     m_pending.emplace(id, RefPtr<HttpRequest>(request));
     if (InputJournal::getInstance()->isOffline()) return;  // a replay: the journal answers
 
@@ -83,6 +85,14 @@ void HttpClient::scheduleDispatch() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (!scheduler->isScheduled(&s_instance, kDispatchKey))
         scheduler->schedule(&s_instance, kDispatchKey, dispatchCurrent, Scheduler::kSystemPriority);
+}
+
+std::vector<HttpClient::InFlight> HttpClient::inFlight() const {
+    std::map<unsigned long long, InFlight> sent;
+    for (const auto& [id, request] : m_pending) sent[id] = {request->getUrl(), request->m_sentAtFrame};
+    std::vector<InFlight> out;
+    for (auto& [id, request] : sent) out.push_back(std::move(request));
+    return out;
 }
 
 void HttpClient::addRecordedReply(const std::string& url, bool succeeded, long status, std::vector<char> body) {

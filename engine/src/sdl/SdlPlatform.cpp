@@ -125,6 +125,20 @@ private:
         EventQueue::getInstance()->pushFocus(focused);
     }
 
+    void focusAndBackground(const SDL_WindowEvent& w, EventQueue& q) {
+        if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_MINIMIZED)
+            setFocus(false);
+        else if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            setFocus(true);
+        if (w.event == SDL_WINDOWEVENT_MINIMIZED && !m_backgrounded) {
+            m_backgrounded = true;
+            q.pushBackgroundCancellingTouches();
+        } else if ((w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) && m_backgrounded) {
+            m_backgrounded = false;
+            q.pushForeground();
+        }
+    }
+
     void dispatch(const SDL_Event& e) {
         EventQueue* q = EventQueue::getInstance();
         Graphics* g = Director::getInstance()->getGraphics();
@@ -135,6 +149,14 @@ private:
         };
         constexpr int kMouseTouch = kMouseTouchId;
         auto fingerTouch = [](SDL_FingerID id) { return fingerTouchId(static_cast<Uint64>(id)); };
+        const std::function<void(KeyCode)>& diverted = Platform::ownInputDiversion();
+        if (diverted && e.type != SDL_WINDOWEVENT) {
+            if (e.type == SDL_KEYDOWN && isQuitChord(e.key))
+                Platform::requestQuit();
+            else if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                diverted(keyOfScanCode(e.key.keysym.scancode));
+            return;
+        }
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -171,27 +193,16 @@ private:
                     q->pushKey(KeyCode::Question, false);
                 }
                 break;
-            case SDL_WINDOWEVENT: {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    setFocus(false);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    setFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_backgrounded) {
-                    m_backgrounded = true;
-                    q->pushBackgroundCancellingTouches();
-                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                           m_backgrounded) {
-                    m_backgrounded = false;
-                    q->pushForeground();
-                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            case SDL_WINDOWEVENT:
+                // Diverted, the window still draws and keeps its place; the program hears nothing of it.
+                if (!diverted) focusAndBackground(e.window, *q);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlWindow::notePlacement(m_window, m_windowed);
                     Director::getInstance()->invalidateAll();
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
                     SdlWindow::notePlacement(m_window, m_windowed);
                 }
                 break;
-            }
             default: m_gamepads.handle(e); break;
         }
     }

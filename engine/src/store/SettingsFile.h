@@ -32,6 +32,7 @@ public:
     void setStringForKey(const char* key, const std::string& value);
 
     const std::string& path() const { return m_path; }
+    const std::map<std::string, StoredSetting>& rows() const { return m_rows; }
 
     // While held, changes stay in memory; the release writes them all at once.
     void hold();

@@ -55,4 +55,10 @@ std::string StoredSetting::asText() const {
     return text;
 }
 
+SettingsStore::Row StoredSetting::asRow(std::string key) const {
+    using RowType = SettingsStore::Row::Type;
+    const RowType rowType = type == Type::Flag ? RowType::Flag : type == Type::Integer ? RowType::Integer : RowType::Text;
+    return {std::move(key), rowType, type == Type::Text ? 0 : asInteger(0), type == Type::Text ? text : std::string()};
+}
+
 }  // namespace engine

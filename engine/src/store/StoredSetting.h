@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/store/SettingsStore.h"
+
 namespace engine {
 
 // One kept setting as the stores hold it, and the conversions a read of another type makes: integers and
@@ -22,6 +24,7 @@ struct StoredSetting {
     bool asFlag(bool defaultValue) const;
     int asInteger(int defaultValue) const;
     std::string asText() const;
+    SettingsStore::Row asRow(std::string key) const;  // as the public catalogue of rows gives it
 };
 
 }  // namespace engine

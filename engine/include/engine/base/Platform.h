@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 
@@ -17,8 +18,9 @@ struct PlatformOptions {
 };
 
 // What a player may have beyond the screen and the keys every backend reads; the key legend lists
-// these only where the platform offers them.
-enum class PlayerControl { QuitKey, Gamepads };
+// these only where the platform offers them. ReplayKeys: a replay watched there takes the player's keys
+// (divertOwnInput).
+enum class PlayerControl { QuitKey, Gamepads, ReplayKeys };
 
 // What the per-frame hook of a window loop answers: run the frame, hold it (no frame yet: the hook is
 // waiting, for the network say, and is asked again soon), or stop the loop.
@@ -47,6 +49,11 @@ public:
     // Desktop fullscreen on or off; false where there is no window.
     static bool toggleFullscreen();
     static bool offers(PlayerControl control);
+    // While set, the player's own input does not reach the program (a replay plays there): each key the
+    // player presses is handed to `keys` instead, and clicks, touches, gamepads, the focus and minimising
+    // are dropped. Closing the window and Ctrl+Q still quit. Empty: input reaches the program again.
+    static void divertOwnInput(std::function<void(KeyCode)> keys);
+    static const std::function<void(KeyCode)>& ownInputDiversion();
 };
 
 }  // namespace engine

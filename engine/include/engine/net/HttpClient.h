@@ -55,6 +55,13 @@ public:
     // is journalled as it is handed over.
     void dispatchReplies();
     size_t pendingCount() const { return m_pending.size(); }
+    // The requests waiting for their reply, in the order they were sent, each with the frame clock's
+    // count when it was: what a replay that ends names when its recording had no reply for one.
+    struct InFlight {
+        std::string url;
+        long sentAtFrame;
+    };
+    std::vector<InFlight> inFlight() const;
     // A replay's reply from the journal, for the oldest request in flight to `url`; handed over by the
     // next dispatchReplies(). Offline (InputJournal), sends reach no network and wait for these.
     // Past the caps above the oldest waiting reply is dropped, with one line.

@@ -61,6 +61,7 @@ private:
     std::string m_url;
     std::vector<char> m_data;
     std::string m_tag;
+    long m_sentAtFrame = 0;  // the frame clock's count when it was sent
     RefPtr<Ref> m_target;
     Callback m_callback;
 };

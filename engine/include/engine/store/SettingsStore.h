@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +39,17 @@ public:
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);
     void setStringForKey(const char* key, const std::string& value);
+
+    // One kept row as a read takes it: a flag or an integer (held within int, as reads give it), or text.
+    struct Row {
+        enum class Type { Flag, Integer, Text };
+        std::string key;
+        Type type = Type::Text;
+        int number = 0;
+        std::string text;
+    };
+    // Every row a read can use, in key order: what a copy of the store needs to read the same.
+    std::vector<Row> rows();
 
     const std::string& path() const { return m_path; }
 
