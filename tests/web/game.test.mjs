@@ -702,7 +702,7 @@ const FAKE_PAD = `
   };`;
 
 test('a gamepad through the Gamepad API: the D-pad and the stick past and below its thresholds, and the legend', parity, async () => {
-  // The desktop's legend, every line: the page's has all but the quit key's.
+  // The desktop's legend, every line.
   const [plain, legend] = ['frames 1', 'key down F1\nframes 1\nkey up F1\nframes 1'].map((then, i) => {
     const shot = path.join(scratch, `legend${i}.png`);
     nativeRun(`wait 1000\ntap start\nframes 1\n${then}\nscreenshot ${shot}\n`);
@@ -755,12 +755,14 @@ test('a gamepad through the Gamepad API: the D-pad and the stick past and below 
     await seen('a Released');
     await seen('Gamepads: pad 0 unplugged');
 
-    // The legend has the gamepad's lines: one fewer than the desktop's (no quit key), not five.
+    // The legend has the gamepad's lines: the desktop's but for the quit key's and the replay keys' (which the
+    // page lacks), not four fewer again.
+    const lacked = ['Ctrl+Q: quit', 'REPLAY: Space, P: pause', 'Right: step  Up, Down: speed'];
     const desktop = await page.evaluate(async (pngs) => legendLines(await pixelsOf(pngs[0]), await pixelsOf(pngs[1])), [plain, legend]);
     await page.evaluate(() => { window.before = shown(); });
     await page.keyboard.press('F1');
     await until(() => page.evaluate(() => legendLines(window.before, shown()) > 0));
-    assert.equal(await page.evaluate(() => legendLines(window.before, shown())), desktop - 1);
+    assert.equal(await page.evaluate(() => legendLines(window.before, shown())), desktop - lacked.length);
   } finally {
     await browser.close();
   }
