@@ -21,7 +21,7 @@ target_link_options(brickbox PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources@/resources")
 set_property(TARGET brickbox APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/resources)
 set(BRICKBOX_PAGE_FILES "")
-foreach(page index.html host.js store.js loading.js sheet.js page.js manifest.webmanifest)
+foreach(page index.html host.js store.js loading.js sheet.js recording.js page.js manifest.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${PROJECT_BINARY_DIR}/${page} COPYONLY)
   list(APPEND BRICKBOX_PAGE_FILES ${PROJECT_BINARY_DIR}/${page})
 endforeach()
