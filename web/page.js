@@ -10,6 +10,8 @@
   // A recording to play (?replay=, this site's own addresses only), as large as the program takes one.
   const REPLAY_PATH = '/replay.script';
   const MAX_REPLAY_BYTES = 64 << 20;
+  // Where a session recorded in the page is written until it is downloaded.
+  const RECORD_PATH = '/session.script';
   // The configuration and backup-link addresses a page may be given (a test's local service): http(s) only.
   const MAX_URL_CHARS = 2048;
   const URL_OPTIONS = { config: '--config-url', backup: '--backup-url' };
@@ -61,6 +63,7 @@
     for (const [name, text] of Object.entries(q.plain || {})) args.push(PLAIN_OPTIONS[name], text);
     if (q.script !== null) args.unshift('--headless', '--script', SCRIPT_PATH);
     else if (q.replay || q.handed) args.unshift('--replay', REPLAY_PATH);
+    else if (q.record) args.push('--record', RECORD_PATH);
     return args;
   }
 
@@ -71,6 +74,7 @@
     // A recording picked or dropped on the page before this load plays in place of what the address asks.
     q.handed = root.BrickboxRecording.take(win);
     if (q.handed) Object.assign(q, { script: null, replay: null });
+    q.record = root.BrickboxRecording.recordAsked(win) && q.script === null && q.replay === null && !q.handed;
     const output = doc.getElementById('brickbox-output');
     const printed = [];
     // One line the player should read, on the page as in the console.
@@ -165,6 +169,7 @@
     if (q.script === null) root.BrickboxRecording.attach(win, notice);
     if (!scripted) {
       root.BrickboxSheet.attach(win, Module);
+      root.BrickboxRecording.attachRecorder(win, Module, q.record, RECORD_PATH, notice);
       // Leaving or hiding the tab is the moment to keep what the game wrote.
       doc.addEventListener('visibilitychange', () => doc.visibilityState === 'hidden' && Module.persist());
       win.addEventListener('pagehide', () => Module.persist());

@@ -1,7 +1,7 @@
 // The browser build (build-web/, from scripts/web.sh --build-only) against the native program
 // (build/app/brickbox): the same scripts give the same dumps and the same pixels.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -560,6 +560,45 @@ test('a recording file picked in the menu sheet or dropped on the page replays a
     await page.waitForFunction(() => !document.getElementById('brickbox-notice').hidden);
     assert.equal(await page.$eval('#brickbox-notice', (p) => p.textContent),
       `replay: session.script is longer than ${MAX_HANDED_BYTES} bytes, not played`);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a session recorded in the page, begun in the menu sheet and ended by its key, downloads a file that replays natively to its last dump', parity, async () => {
+  const dir = path.join(scratch, `downloads${++runs}`);
+  execFileSync('mkdir', ['-p', dir]);
+  const file = path.join(dir, 'brickbox-recording.script');
+  const until = async (done) => {
+    while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+  };
+  const browser = await launch();
+  try {
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    await page.click('#brickbox-menu');
+    await Promise.all([page.waitForNavigation(), page.click('#brickbox-record')]);
+    logged.length = 0;  // the recorded run's lines only
+    await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+    await page.keyboard.press('Space');
+    await page.keyboard.down('KeyS');
+    await until(() => logged.includes('D/brickbox: S Pressed'));
+    await page.keyboard.up('KeyS');
+    await page.keyboard.press('F9');
+    await until(() => existsSync(file));
+    const recording = readFileSync(file, 'utf8');
+    assert.match(recording, /^recording /m);
+    assert.match(recording, /^key down Space\n(.*\n)*key down S$/m);
+    assert.doesNotMatch(recording, /F9/);
+    // The file ends on the page's last screen, which the native replay checks it ends on too.
+    const replayed = spawnSync(native, ['--headless', '--script', file], { encoding: 'utf8' });
+    assert.equal(replayed.status, 0, replayed.stderr);
+    assert.doesNotMatch(replayed.stderr, /left the track/);
+    assert.match(replayed.stdout, /^scene \d+$/m);
   } finally {
     await browser.close();
   }
