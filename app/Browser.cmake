@@ -1,7 +1,7 @@
 # The program in the page: brickbox.js, brickbox.wasm and the resources as brickbox.data, beside the page
 # (web/) in the build folder, which is then the whole site.
 add_library(brickbox_app STATIC ConsoleScreen.cpp GameApplication.cpp Options.cpp Script.cpp ScriptEncoding.cpp
-            ScriptRunner.cpp Startup.cpp Dump.cpp RecordingState.cpp
+            ScriptRunner.cpp SessionRecorder.cpp Startup.cpp Dump.cpp RecordingState.cpp
             DataFolderState.cpp)
 target_include_directories(brickbox_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(brickbox_app PUBLIC brickbox_promo brickbox_games brickbox_console brickbox_platform engine
@@ -17,11 +17,11 @@ set_target_properties(brickbox PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY 
 # opens, and start-up would wait for it. page.js reaches the file system through Module.
 target_link_options(brickbox PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -sEXIT_RUNTIME -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency -sEXPORTED_FUNCTIONS=_main,_brickbox_stop_recording
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources@/resources")
 set_property(TARGET brickbox APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/resources)
 set(BRICKBOX_PAGE_FILES "")
-foreach(page index.html host.js store.js loading.js sheet.js page.js manifest.webmanifest)
+foreach(page index.html host.js store.js loading.js sheet.js recording.js page.js manifest.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${PROJECT_BINARY_DIR}/${page} COPYONLY)
   list(APPEND BRICKBOX_PAGE_FILES ${PROJECT_BINARY_DIR}/${page})
 endforeach()

@@ -3,16 +3,22 @@
 #include <emscripten.h>
 
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <iostream>
 #include <sstream>
 
+#include "app/DataFolderState.h"
+#include "app/Dump.h"
 #include "app/Options.h"
+#include "app/RecordingState.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/SessionRecorder.h"
 #include "app/Startup.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputJournal.h"
 #include "engine/jni/JniAccess.h"
 #include "engine/store/SettingsStore.h"
 #include "app/GameApplication.h"
@@ -22,6 +28,9 @@ namespace {
 constexpr int kUsageError = 2;
 // The page's preloaded resources (--preload-file) and where the page keeps the data folder.
 constexpr const char* kResources = "/resources/";
+
+// The session being recorded (--record), until the page ends it (web/recording.js).
+std::unique_ptr<SessionRecorder> recorder;
 
 // The page learns how the run ended from the exit (web/page.js: data-exit on the output).
 [[noreturn]] void End(int status) {
@@ -44,6 +53,17 @@ constexpr const char* kResources = "/resources/";
     End(status);
 }
 }  // namespace
+
+// Ends the recording with the screen's dump, as the desktop program's end does, and lets the game play
+// on; the page then hands the file to the player. 1 when the recording is complete.
+extern "C" EMSCRIPTEN_KEEPALIVE int brickbox_stop_recording() {
+    if (!recorder) return 0;
+    engine::InputJournal* inputs = engine::InputJournal::getInstance();
+    inputs->setRecorder(nullptr);
+    const bool written = recorder->finish(inputs->frames(), DumpScreen());
+    recorder.reset();
+    return written ? 1 : 0;
+}
 
 int main(int argc, char** argv) {
     std::string error;
@@ -68,12 +88,18 @@ int main(int argc, char** argv) {
     error = TakeJournal(journal, *options);
     if (!error.empty()) Fail(error);
     if (options->dataDir.empty()) Fail("no data folder given (--data-dir DIR)");
+    const double clockStart = ClockStartOf(*options, journal);
+    if (!options->record.empty()) {
+        recorder = SessionRecorder::open(options->record, clockStart, error);
+        if (!recorder) Fail(error);
+        engine::InputJournal::getInstance()->setRecorder(recorder.get());
+    }
     error = UseFolders(*options, kResources, options->dataDir,
                        journal && journal->recording ? journal->state : RecordingState());
     if (!error.empty()) Fail(error);
+    if (recorder) recorder->addStartLines(StateLines(CaptureRun(options->selector)));
     if (!engine::JniAccess::isAvailable()) ENGINE_LOG("Host: the page has no host; host calls answer their defaults");
 
-    const double clockStart = ClockStartOf(*options, journal);
     static GameApplication app;  // lives on while the page's timers run the frames
     const Started started = StartProgram(app, PlatformOptionsOf(*options, clockStart), " in the page");
     if (started == Started::NoGraphics) Fail("cannot start the graphics");

@@ -10,6 +10,8 @@
   // A recording to play (?replay=, this site's own addresses only), as large as the program takes one.
   const REPLAY_PATH = '/replay.script';
   const MAX_REPLAY_BYTES = 64 << 20;
+  // Where a session recorded in the page is written until it is downloaded.
+  const RECORD_PATH = '/session.script';
   // The configuration and backup-link addresses a page may be given (a test's local service): http(s) only.
   const MAX_URL_CHARS = 2048;
   const URL_OPTIONS = { config: '--config-url', backup: '--backup-url' };
@@ -60,7 +62,8 @@
     for (const [name, url] of Object.entries(q.urls || {})) args.push(URL_OPTIONS[name], url);
     for (const [name, text] of Object.entries(q.plain || {})) args.push(PLAIN_OPTIONS[name], text);
     if (q.script !== null) args.unshift('--headless', '--script', SCRIPT_PATH);
-    else if (q.replay) args.unshift('--replay', REPLAY_PATH);
+    else if (q.replay || q.handed) args.unshift('--replay', REPLAY_PATH);
+    else if (q.record) args.push('--record', RECORD_PATH);
     return args;
   }
 
@@ -68,6 +71,10 @@
     const doc = win.document;
     const q = readQuery(win.location.search);
     q.replay = replayAddress(q.replay, win.location, q.errors);
+    // A recording picked or dropped on the page before this load plays in place of what the address asks.
+    q.handed = root.BrickboxRecording.take(win);
+    if (q.handed) Object.assign(q, { script: null, replay: null });
+    q.record = root.BrickboxRecording.recordAsked(win) && q.script === null && q.replay === null && !q.handed;
     const output = doc.getElementById('brickbox-output');
     const printed = [];
     // One line the player should read, on the page as in the console.
@@ -78,7 +85,7 @@
       shown.hidden = false;
     };
     // A recording plays on the canvas at its own speed, and its output is the page's answer too.
-    const scripted = q.script !== null || q.replay !== null;
+    const scripted = q.script !== null || q.replay !== null || q.handed !== null;
     // A script run's standard output is the page's answer, whole, once the run ends (or breaks off).
     // The program's own error lines (a usage or script error), shown in plain text when it ends on one.
     const failures = [];
@@ -106,6 +113,10 @@
       preRun: [() => {
         const FS = Module.FS;
         FS.mkdir(DATA_DIR);
+        if (q.handed) {
+          FS.writeFile(REPLAY_PATH, q.handed);
+          return;
+        }
         if (q.replay !== null) {
           // In a fresh data folder of its own, as the desktop program replays it.
           Module.addRunDependency('replay');
@@ -155,8 +166,10 @@
       // The build cached for play with no network (only on https or this machine's own address).
       win.navigator.serviceWorker.register('worker.js').catch((e) => win.console.error(`page: not kept for offline play: ${e}`));
     }
+    if (q.script === null) root.BrickboxRecording.attach(win, notice);
     if (!scripted) {
       root.BrickboxSheet.attach(win, Module);
+      root.BrickboxRecording.attachRecorder(win, Module, q.record, RECORD_PATH, notice);
       // Leaving or hiding the tab is the moment to keep what the game wrote.
       doc.addEventListener('visibilitychange', () => doc.visibilityState === 'hidden' && Module.persist());
       win.addEventListener('pagehide', () => Module.persist());

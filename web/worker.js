@@ -3,7 +3,7 @@
 // its own and takes over only once no page of the old build is open, so two builds' files never mix.
 const BUILD = '@BRICKBOX_BUILD_ID@';
 const CACHE = `brickbox-${BUILD}`;
-const FILES = ['index.html', 'host.js', 'store.js', 'loading.js', 'sheet.js', 'page.js', 'brickbox.js', 'brickbox.wasm',
+const FILES = ['index.html', 'host.js', 'store.js', 'loading.js', 'sheet.js', 'recording.js', 'page.js', 'brickbox.js', 'brickbox.wasm',
   'brickbox.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {

@@ -1,7 +1,7 @@
 // The browser build (build-web/, from scripts/web.sh --build-only) against the native program
 // (build/app/brickbox): the same scripts give the same dumps and the same pixels.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -499,7 +499,8 @@ test('two tabs of one profile: the stale one neither lowers the other\'s best no
   }
 });
 
-test('a native recording replays in the page from its address on the site, at its speed, to the same dumps; another site\'s is refused', parity, async () => {
+// A native headless run recorded in a folder of its own under `scratch`: { dir, recorded (its output) }.
+const nativeRecording = () => {
   const dir = path.join(scratch, `recording${++runs}`);
   execFileSync('mkdir', ['-p', dir]);
   writeFileSync(path.join(dir, 'run.script'), 'wait 1000\nkey down S\nframes 30\nkey up S\ndump\ntap left\nframes 20\n');
@@ -507,6 +508,11 @@ test('a native recording replays in the page from its address on the site, at it
     '--host', 'none', '--config-url', DEAD.config, '--backup-url', DEAD.backup, '--record', path.join(dir, 'session.script')],
   { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
   assert.match(recorded, /^scene 8$/m);
+  return { dir, recorded };
+};
+
+test('a native recording replays in the page from its address on the site, at its speed, to the same dumps; another site\'s is refused', parity, async () => {
+  const { dir, recorded } = nativeRecording();
   const both = await serve([scratch, site]);
   try {
     const name = `${path.basename(dir)}/session.script`;
@@ -517,6 +523,84 @@ test('a native recording replays in the page from its address on the site, at it
     assert.match(elsewhere, /replay: not an address of this site, not played/);
   } finally {
     await both.close();
+  }
+});
+
+test('a recording file picked in the menu sheet or dropped on the page replays as from an address; one past the hand-over cap is refused', parity, async () => {
+  const { dir, recorded } = nativeRecording();
+  const file = path.join(dir, 'session.script');
+  const bytes = readFileSync(file);
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html`);
+    const replayed = async () => {
+      await page.waitForSelector('#brickbox-output[data-exit]', { timeout: GUARD_MS });
+      return page.$eval('#brickbox-output', (o) => [o.dataset.exit, o.textContent]);
+    };
+    const picker = await page.waitForSelector('#brickbox-replay-file');
+    await Promise.all([page.waitForNavigation(), picker.uploadFile(file)]);
+    assert.deepEqual(await replayed(), ['0', recorded]);
+    // Dropped on the replay's page, this one padded with comment lines to the cap exactly; then one byte past it.
+    const MAX_HANDED_BYTES = await page.evaluate(() => window.BrickboxRecording.MAX_HANDED_BYTES);
+    const padding = MAX_HANDED_BYTES - bytes.length;
+    const line = `#${'x'.repeat(1022)}\n`;
+    const padded = Buffer.concat([bytes, Buffer.from(line.repeat(Math.floor(padding / line.length))),
+      Buffer.from(`#${'x'.repeat(padding % line.length - 2)}\n`)]);
+    assert.equal(padded.length, MAX_HANDED_BYTES);
+    const drop = (extra) => page.evaluate((base64, more) => {
+      const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data, 'x'.repeat(more)], 'session.script'));
+      window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true }));
+    }, padded.toString('base64'), extra);
+    await Promise.all([page.waitForNavigation(), drop(0)]);
+    assert.deepEqual(await replayed(), ['0', recorded]);
+    await drop(1);
+    await page.waitForFunction(() => !document.getElementById('brickbox-notice').hidden);
+    assert.equal(await page.$eval('#brickbox-notice', (p) => p.textContent),
+      `replay: session.script is longer than ${MAX_HANDED_BYTES} bytes, not played`);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a session recorded in the page, begun in the menu sheet and ended by its key, downloads a file that replays natively to its last dump', parity, async () => {
+  const dir = path.join(scratch, `downloads${++runs}`);
+  execFileSync('mkdir', ['-p', dir]);
+  const file = path.join(dir, 'brickbox-recording.script');
+  const until = async (done) => {
+    while (!(await done())) await new Promise((r) => setTimeout(r, 20));
+  };
+  const browser = await launch();
+  try {
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    const page = await browser.newPage();
+    const logged = [];
+    page.on('console', (m) => logged.push(m.text()));
+    await page.goto(`${server.url}index.html?config=${encodeURIComponent(DEAD.config)}&backup=${encodeURIComponent(DEAD.backup)}`);
+    await page.click('#brickbox-menu');
+    await Promise.all([page.waitForNavigation(), page.click('#brickbox-record')]);
+    logged.length = 0;  // the recorded run's lines only
+    await until(() => logged.filter((l) => l.includes('Page: first frame of a scene presented')).length >= 2);
+    await page.keyboard.press('Space');
+    await page.keyboard.down('KeyS');
+    await until(() => logged.includes('D/brickbox: S Pressed'));
+    await page.keyboard.up('KeyS');
+    await page.keyboard.press('F9');
+    await until(() => existsSync(file));
+    const recording = readFileSync(file, 'utf8');
+    assert.match(recording, /^recording /m);
+    assert.match(recording, /^key down Space\n(.*\n)*key down S$/m);
+    assert.doesNotMatch(recording, /F9/);
+    // The file ends on the page's last screen, which the native replay checks it ends on too.
+    const replayed = spawnSync(native, ['--headless', '--script', file], { encoding: 'utf8' });
+    assert.equal(replayed.status, 0, replayed.stderr);
+    assert.doesNotMatch(replayed.stderr, /left the track/);
+    assert.match(replayed.stdout, /^scene \d+$/m);
+  } finally {
+    await browser.close();
   }
 });
 
@@ -540,7 +624,7 @@ test('a usage or script error is shown on the page as plain text, checked by the
 test('while the game downloads the page shows its name and a progress bar; a failed download, a message and a retry', parity, async () => {
   const partial = path.join(scratch, 'no-data');
   execFileSync('mkdir', ['-p', partial]);
-  for (const name of ['index.html', 'host.js', 'store.js', 'loading.js', 'sheet.js', 'page.js', 'brickbox.js', 'brickbox.wasm'])
+  for (const name of ['index.html', 'host.js', 'store.js', 'loading.js', 'sheet.js', 'recording.js', 'page.js', 'brickbox.js', 'brickbox.wasm'])
     writeFileSync(path.join(partial, name), readFileSync(path.join(site, name)));
   const broken = await serve([partial]);
   const browser = await launch();
