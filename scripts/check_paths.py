@@ -1,27 +1,37 @@
 #!/usr/bin/env python3
 """Fails when a file in git names a path of the machine it was written on.
 
-A checkout's own folder, a home folder that exists here, /root, /work or a scratch name in /tmp baked
-into a file works on one machine only, and tells others about that machine. The X server's socket
-folder is a fixed system path and stays allowed.
+A checkout's own folder or the folder it sits in (where its sibling checkouts live), a home folder of
+a user here, or a scratch name in the system's temporary folder baked into a file works on one machine
+only, and tells others about that machine. The X server's socket folder there is a fixed system path
+and stays allowed. Every path is read off this machine, so this file names none.
 Usage: check_paths.py [ROOT]
 """
 import os
+import pwd
 import re
 import subprocess
 import sys
+import tempfile
 
 
 def machine_paths(root):
     """The patterns of this machine's own paths."""
-    found = {re.escape(p.rstrip("/")) + r"(/|\b)" for p in {root, os.path.realpath(root)} if len(p) > 1}
-    found |= {r"/work/", r"/root/", r"/tmp/(?!\.X11-unix\b)[\w.-]+"}
-    home = os.environ.get("HOME", "")
-    if len(home) > 1:
-        found.add(re.escape(home.rstrip("/")) + "/")
-    if os.path.isdir("/home"):
-        found |= {re.escape("/home/" + user) + r"\b" for user in os.listdir("/home")}
+    checkouts = {root, os.path.realpath(root)}
+    found = {re.escape(p.rstrip("/")) + r"(/|\b)" for p in checkouts if len(p) > 1}
+    found |= {re.escape(os.path.dirname(p.rstrip("/"))) + "/" + r"[\w.-]" for p in checkouts if len(os.path.dirname(p)) > 1}
+    homes = {os.environ.get("HOME", "")} | {u.pw_dir for u in pwd.getpwall() if u.pw_uid == 0 or u.pw_uid >= 1000}
+    found |= {re.escape(h.rstrip("/")) + "/" for h in homes if len(h) > 1 and os.path.isdir(h)}
+    found.add(re.escape(system_temp()) + r"/(?!\.X11-unix\b)[\w.-]+")
     return re.compile("|".join(sorted(found)))
+
+
+def system_temp():
+    """The system's own temporary folder, whatever TMPDIR a test run set."""
+    for name in ("TMPDIR", "TEMP", "TMP"):
+        os.environ.pop(name, None)
+    tempfile.tempdir = None
+    return tempfile.gettempdir()
 
 
 def check(root):
