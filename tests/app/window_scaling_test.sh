@@ -12,27 +12,7 @@ export BRICKBOX_RENDERER=software
 # No sound card, whatever this machine has.
 export SDL_AUDIODRIVER=alsa ALSA_CARD=brickbox-no-such-card
 { printf 'wait 200\ndump\ntap sound\n'; for i in $(seq 1 3000); do printf 'wait 200\ndump\n'; done; } > "$DATA/run.script"
-PID=""
-fail() {
-  echo "$1"; cat "$DATA/err.txt" 2>/dev/null
-  [ -n "$PID" ] && kill "$PID" 2>/dev/null
-  exit 1
-}
-start() {  # starts the program and waits for its console and window
-  : > "$DATA/out.txt"
-  "$BIN" --host none --data-dir "$DATA" --config-url http://127.0.0.1:9/config \
-    --backup-url http://127.0.0.1:9/backup --script "$DATA/run.script" >"$DATA/out.txt" 2>"$DATA/err.txt" &
-  PID=$!
-  for i in $(seq 1 3000); do grep -q "paused 0" "$DATA/out.txt" && break; sleep 0.1; done
-  grep -q "paused 0" "$DATA/out.txt" || fail "the console never showed"
-  WIN=$(xdotool search --name '^Brickbox \(F1: keys\)$' | head -1)
-  [ -n "$WIN" ] || fail "no window"
-}
-stop() {  # closes the window as a window manager's close button does, and waits for the exit
-  python3 "$HERE/close_window.py" "$WIN"
-  wait "$PID" || fail "exit status $?"
-  PID=""
-}
+. "$HERE/window_session.sh"
 size_is() {  # waits until the window has the size WIDTH HEIGHT
   for i in $(seq 1 3000); do
     eval "$(xdotool getwindowgeometry --shell "$WIN")"

@@ -8,28 +8,7 @@ HERE=$(dirname "$0")
 DATA=$(mktemp -d)
 export BRICKBOX_RENDERER=software SDL_AUDIODRIVER=dummy
 { for i in $(seq 1 600); do printf 'wait 200\ndump\n'; done; } > "$DATA/run.script"
-PID=""
-fail() {
-  echo "$1"; cat "$DATA/err.txt" 2>/dev/null
-  [ -n "$PID" ] && kill "$PID" 2>/dev/null
-  rm -rf "$DATA"
-  exit 1
-}
-start() {
-  : > "$DATA/out.txt"
-  "$BIN" --host none --data-dir "$DATA" --config-url http://127.0.0.1:9/config \
-    --backup-url http://127.0.0.1:9/backup --script "$DATA/run.script" >"$DATA/out.txt" 2>"$DATA/err.txt" &
-  PID=$!
-  for i in $(seq 1 600); do grep -q "paused 0" "$DATA/out.txt" && break; sleep 0.1; done
-  grep -q "paused 0" "$DATA/out.txt" || fail "the console never showed"
-  WIN=$(xdotool search --name '^Brickbox' | head -1)
-  [ -n "$WIN" ] || fail "no window"
-}
-stop() {
-  python3 "$HERE/close_window.py" "$WIN"
-  wait "$PID" || fail "exit status $?"
-  PID=""
-}
+. "$HERE/window_session.sh"
 place_is() {  # waits until the window is at X Y
   for i in $(seq 1 300); do
     eval "$(xdotool getwindowgeometry --shell "$WIN")"
