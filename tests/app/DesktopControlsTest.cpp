@@ -272,6 +272,29 @@ TEST(DesktopControls, AFinalSaveThatFailsFailsTheRunAndTheNextStartKeepsTheBest)
         << run.err;
 }
 
+// A real filesystem that fills up (a small tmpfs, where mounting is allowed): the save that finds no
+// room fails the run and says why, and that the settings could not keep the best either.
+TEST(DesktopControls, ASaveOnAFilledDiskFailsTheRunAndSaysSo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    const std::string disk = ScratchDir();
+    if (::system(("mount -t tmpfs -o size=2m tmpfs " + disk).c_str()) != 0) GTEST_SKIP() << "no tmpfs here";
+    ASSERT_EQ(RunBrickbox(Headless(disk), "wait 1000\n").status, 0);
+    {
+        // Every block left taken.
+        std::ofstream filler(disk + "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    const ProgramRun run = RunBrickbox(Headless(disk), FirstRowScript() + "dump\n");
+    ::system(("umount " + disk).c_str());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("High scores not saved: cannot write " + disk + "./HighScore.json: No space left on device; "
+                           "nor can they be kept in"),
+              std::string::npos)
+        << run.err;
+}
+
 // The board as the chooser draws a frame of a game's attract animation.
 std::string AnimationBoard(char letter, int frame) {
     const std::string text =
